@@ -1,0 +1,77 @@
+#include "platform/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+struct LogState {
+    LogLevel minLevel = LogLevel::Info;
+    bool toStderr = true;
+    FILE* file = nullptr;
+    std::vector<LogLine>* capture = nullptr;
+};
+LogState& State() {
+    static LogState s;
+    return s;
+}
+}  // namespace
+
+namespace Log {
+void SetMinLevel(LogLevel level) { State().minLevel = level; }
+void SetStderr(bool enabled) { State().toStderr = enabled; }
+void SetCapture(std::vector<LogLine>* capture) { State().capture = capture; }
+
+bool OpenFile(const std::string& path) {
+    LogState& s = State();
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    if (path.empty()) return true;
+    s.file = std::fopen(path.c_str(), "a");
+    return s.file != nullptr;
+}
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+void Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    if (level < s.minLevel) return;
+    const int n = static_cast<int>(text.size());
+    if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), n, text.data());
+    if (s.file) {
+        std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), n, text.data());
+        std::fflush(s.file);
+    }
+    if (s.capture) s.capture->push_back({level, std::string(text)});
+}
+}  // namespace Log
+
+std::string Format(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    char small[256];
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(small, sizeof small, fmt, copy);
+    va_end(copy);
+    std::string out;
+    if (n < 0) {
+        va_end(args);
+        return out;
+    }
+    if (n < static_cast<int>(sizeof small)) {
+        out.assign(small, static_cast<size_t>(n));
+    } else {
+        out.resize(static_cast<size_t>(n));
+        std::vsnprintf(out.data(), static_cast<size_t>(n) + 1, fmt, args);
+    }
+    va_end(args);
+    return out;
+}

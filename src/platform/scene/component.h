@@ -1,0 +1,73 @@
+// Component: a behaviour on a scene object, with the lifecycle callbacks the world calls.
+//
+// Order, per component: OnCreate once, when its object first becomes active in the hierarchy (at
+// creation for an active object); OnEnable/OnDisable on every change of "active and enabled";
+// FirstTick once, at the start of the tick phase of the first frame it is active and enabled;
+// Tick every frame; LateTick after navigation; OnDestroy once when destroyed (only if OnCreate ran).
+#pragma once
+
+#include <string_view>
+
+#include "platform/scene/ref.h"
+
+class Collider;
+class GameObject;
+class Routine;
+class RoutineHandle;
+class Transform;
+class World;
+struct Clock;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);  // copies fields, not engine state
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+    const Clock& time() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    /// Runs `routine` at once to its first wait. Always returns a handle, also when it finished already.
+    RoutineHandle StartRoutine(Routine routine);
+    /// Stops the routine if it still runs; stopping a finished one does nothing. Clears the handle.
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+    /// Calls the bound method `method` (no argument) after `delay` game seconds, through the registry.
+    /// Several calls stack; a destroyed component drops its pending calls.
+    void Invoke(std::string_view method, float delay);
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void FirstTick() {}
+    virtual void Tick() {}
+    virtual void LateTick() {}
+    virtual void OnDestroy() {}
+
+public:
+    /// Trigger contacts, delivered in the physics phase (exits before enters).
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;      // OnCreate ran
+    bool started_ = false;      // FirstTick ran
+    bool enabledState_ = false; // OnEnable ran more recently than OnDisable
+    bool inStartQueue_ = false;
+    size_t tickSlot_ = 0;       // index in the world's component list
+};

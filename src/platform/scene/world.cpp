@@ -1,0 +1,499 @@
+#include "platform/scene/world.h"
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_map>
+
+#include "platform/log.h"
+#include "platform/serial/registry.h"
+
+const char* FramePhaseName(FramePhase p) {
+    static const char* names[kFramePhaseCount] = {"input",      "tick",     "routines",    "tweens",
+                                                  "physics",    "navigation", "late_tick", "end_of_frame",
+                                                  "destroy",    "render"};
+    return names[static_cast<int>(p)];
+}
+
+World::World() {
+    templateStore_ = NewObject("__templates", nullptr);
+    templateStore_->activeSelf_ = false;
+    templateStore_->isPrototype_ = true;
+    roots_.clear();  // the store is no scene root
+    components_.reserve(1024);
+    startQueue_.reserve(256);
+    destroyQueue_.reserve(256);
+}
+
+World::~World() {
+    // Objects go first (their OnDestroy may still reach services), then the services.
+    std::vector<GameObject*> all;
+    for (auto& o : objects_) all.push_back(o.get());
+    for (GameObject* o : all)
+        if (o->alive() && !o->transform_.parent_) DestroyNow(*o);
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    objects_.clear();
+    services_.clear();
+}
+
+// --- objects -------------------------------------------------------------------------------------
+
+GameObject* World::NewObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>();
+    GameObject* o = obj.get();
+    o->name = std::move(name);
+    o->world_ = this;
+    o->transform_.owner_ = o;
+    o->slot_ = objects_.size();
+    objects_.push_back(std::move(obj));
+    if (parent) {
+        o->transform_.parent_ = parent;
+        parent->children_.push_back(&o->transform_);
+        o->isPrototype_ = parent->owner_->isPrototype_;
+        o->activeInHierarchy_ = !building() && parent->owner_->activeInHierarchy_;
+    } else {
+        roots_.push_back(o);
+        o->activeInHierarchy_ = !building();
+    }
+    return o;
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent); }
+
+void World::Register(Component* c) {
+    c->tickSlot_ = components_.size();
+    components_.push_back(c);
+    if (building()) return;
+    GameObject& o = c->gameObject();
+    if (!o.activeInHierarchy_) return;
+    c->created_ = true;
+    c->OnCreate();
+    if (c->alive()) UpdateEnabledState(*c);
+}
+
+void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
+    out.push_back(&root);
+    for (size_t i = 0; i < root.transform_.children_.size(); ++i)
+        CollectSubtree(root.transform_.children_[i]->gameObject(), out);
+}
+
+void World::RefreshActive(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    std::vector<GameObject*> activated, deactivated;
+    for (GameObject* o : subtree) {
+        Transform* p = o->transform_.parent_;
+        if (p) o->isPrototype_ = p->owner_->isPrototype_;
+        const bool parentActive = p ? p->owner_->activeInHierarchy_ : true;
+        const bool now = o->activeSelf_ && parentActive && !o->isPrototype_;
+        if (now == o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = now;
+        (now ? activated : deactivated).push_back(o);
+    }
+    if (building()) return;
+    // Every flag is set before any callback runs, so searches inside callbacks see the new state.
+    for (GameObject* o : deactivated) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->alive()) UpdateEnabledState(*c);
+        }
+    }
+    RunActivation(activated);
+}
+
+void World::RunActivation(const std::vector<GameObject*>& subtree) {
+    std::vector<Ref<Component>> pending;
+    for (GameObject* o : subtree)
+        for (auto& c : o->components_) pending.emplace_back(c.get());
+    for (Ref<Component>& ref : pending) {
+        Component* c = ref.Get();
+        if (!c || !c->gameObject_->activeInHierarchy_) continue;
+        if (!c->created_) {
+            c->created_ = true;
+            c->OnCreate();
+            if (!ref.Get()) continue;
+        }
+        UpdateEnabledState(*c);
+    }
+}
+
+void World::UpdateEnabledState(Component& c) {
+    const bool want = c.alive() && c.created_ && c.enabled_ && c.gameObject_->activeInHierarchy_;
+    if (want == c.enabledState_) return;
+    c.enabledState_ = want;
+    if (want) {
+        c.OnEnable();
+        if (c.alive() && !c.started_ && !c.inStartQueue_) {
+            c.inStartQueue_ = true;
+            startQueue_.emplace_back(&c);
+        }
+    } else {
+        c.OnDisable();
+        for (auto& s : services_) s->OnComponentDisabled(c);
+    }
+}
+
+GameObject* World::Instantiate(const GameObject& source, Transform* parent) {
+    std::unordered_map<uint32_t, Object::Handle> map;  // source slot -> copy handle
+    std::vector<std::pair<Component*, const TypeDesc*>> copies;
+    const Registry& reg = Registry::Get();
+    BeginBuild();
+    auto copyTree = [&](auto& self, const GameObject& src, Transform* under) -> GameObject* {
+        GameObject* dst = NewObject(src.name, under);
+        dst->tag = src.tag;
+        dst->layer = src.layer;
+        dst->activeSelf_ = src.activeSelf_;
+        dst->transform_.localPosition_ = src.transform_.localPosition_;
+        dst->transform_.localRotation_ = src.transform_.localRotation_;
+        dst->transform_.localScale_ = src.transform_.localScale_;
+        map[src.handle().index] = dst->handle();
+        map[src.transform_.handle().index] = dst->transform_.handle();
+        for (auto& c : src.components_) {
+            if (!c->alive()) continue;
+            const TypeDesc* t = reg.TypeOf(*c);
+            if (!t || !t->clone) {
+                Log::Warning(Format("Instantiate: component %s on %s cannot be copied (not registered)",
+                                    typeid(*c).name(), src.transform_.Path().c_str()));
+                continue;
+            }
+            Component* copy = dst->AddComponent(t->clone(*c));
+            map[c->handle().index] = copy->handle();
+            copies.emplace_back(copy, t);
+        }
+        for (Transform* child : src.transform_.children_)
+            if (child->owner_->alive()) self(self, *child->owner_, &dst->transform_);
+        return dst;
+    };
+    GameObject* root = copyTree(copyTree, source, nullptr);
+    for (auto& [copy, t] : copies) {
+        VisitRefs(*t, t->storage(copy), [&](Object::Handle& h) {
+            auto it = map.find(h.index);
+            if (it != map.end() && Object::Resolve(h)) h = it->second;
+        });
+    }
+    if (parent) {
+        Transform& tr = root->transform_;
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
+        tr.parent_ = parent;
+        parent->children_.push_back(&tr);
+    }
+    EndBuild({root});
+    return root;
+}
+
+GameObject* World::Instantiate(const Template& t, Transform* parent) {
+    GameObject* proto = t.prototype.Get();
+    if (!proto) {
+        Log::Warning("Instantiate: the template is empty or gone");
+        return nullptr;
+    }
+    return Instantiate(*proto, parent);
+}
+
+GameObject* World::Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
+    GameObject* o = Instantiate(t, parent);
+    if (o) {
+        o->transform_.SetPosition(position);
+        o->transform_.SetRotation(rotation);
+    }
+    return o;
+}
+
+void World::EndBuild(const std::vector<GameObject*>& builtRoots) {
+    if (buildDepth_ > 0) --buildDepth_;
+    if (buildDepth_ > 0) {
+        // An outer build is still open: its EndBuild handles these subtrees too.
+        for (GameObject* r : builtRoots) scratch_.push_back(r);
+        return;
+    }
+    std::vector<GameObject*> all(scratch_.begin(), scratch_.end());
+    scratch_.clear();
+    all.insert(all.end(), builtRoots.begin(), builtRoots.end());
+    for (GameObject* r : all) {
+        if (!r->alive()) continue;
+        // Flags were left false while building; clear them so RefreshActive sees the change.
+        std::vector<GameObject*> subtree;
+        CollectSubtree(*r, subtree);
+        for (GameObject* o : subtree) o->activeInHierarchy_ = false;
+        RefreshActive(*r);
+    }
+}
+
+void World::Destroy(GameObject* object, float delay) {
+    if (!object || !object->alive() || object->destroyPending_) return;
+    object->destroyPending_ = true;
+    destroyQueue_.push_back({Ref<GameObject>(object), clock_.time + std::max(0.0f, delay)});
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (object && object->alive()) DestroyNow(*object);
+}
+
+void World::Destroy(Component* component) {
+    if (component && component->alive()) componentDestroyQueue_.emplace_back(component);
+}
+
+void World::KeepAcrossLoads(GameObject* object) {
+    if (!object) return;
+    // Only roots can be kept: a kept child would lose its parent at the next load.
+    if (object->transform_.parent_) object->transform_.SetParent(nullptr, true);
+    object->keepAcrossLoads_ = true;
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (!c.alive()) return;
+    if (c.enabledState_) {
+        c.enabledState_ = false;
+        c.OnDisable();
+        for (auto& s : services_) s->OnComponentDisabled(c);
+    }
+    if (c.created_) c.OnDestroy();
+    c.Invalidate();
+    for (auto& s : services_) s->OnComponentDestroyed(c);
+    components_[c.tickSlot_] = nullptr;
+    componentsDirty_ = true;
+}
+
+void World::DestroyNow(GameObject& object) {
+    if (!object.alive()) return;
+    object.destroyPending_ = true;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree)
+        for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(*o->components_[i]);
+    // Detach the root; the subtree goes with it.
+    Transform& t = object.transform_;
+    if (t.parent_) {
+        auto& list = t.parent_->children_;
+        list.erase(std::find(list.begin(), list.end(), &t));
+        t.parent_ = nullptr;
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    }
+    for (GameObject* o : subtree) {
+        o->Invalidate();
+        o->transform_.Invalidate();
+        o->activeInHierarchy_ = false;
+        // Swap-remove from the object list; the memory waits in the graveyard until the frame ends,
+        // so a caller still inside one of its methods is safe.
+        const size_t slot = o->slot_;
+        graveyard_.push_back(std::move(objects_[slot]));
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->slot_ = slot;
+        objects_.pop_back();
+    }
+}
+
+void World::FlushDestroys() {
+    for (size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
+        Component* c = componentDestroyQueue_[i].Get();
+        if (!c) continue;
+        GameObject& o = c->gameObject();
+        DestroyComponentNow(*c);
+        auto& list = o.components_;
+        for (size_t j = 0; j < list.size(); ++j)
+            if (list[j].get() == c) {
+                componentGraveyard_.push_back(std::move(list[j]));
+                list.erase(list.begin() + static_cast<long>(j));
+                break;
+            }
+    }
+    componentDestroyQueue_.clear();
+    // Entries added while destroying (an OnDestroy that destroys others) are handled in the same pass.
+    size_t keep = 0;
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        PendingDestroy p = destroyQueue_[i];
+        GameObject* o = p.object.Get();
+        if (!o) continue;
+        if (p.at <= clock_.time + 1e-9)
+            DestroyNow(*o);
+        else
+            destroyQueue_[keep++] = p;
+    }
+    destroyQueue_.resize(keep);
+}
+
+void World::ReclaimMemory() {
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    if (componentsDirty_) {
+        size_t n = 0;
+        for (Component* c : components_)
+            if (c) {
+                c->tickSlot_ = n;
+                components_[n++] = c;
+            }
+        components_.resize(n);
+        componentsDirty_ = false;
+    }
+}
+
+GameObject* World::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (GameObject* r : roots_) {
+        if (r->name != first || !r->alive()) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform_.Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+// --- templates -----------------------------------------------------------------------------------
+
+Template World::FindTemplate(const std::string& name) {
+    for (auto& [n, t] : templates_)
+        if (n == name && t) return t;
+    Template t;
+    if (templateLoader_) {
+        if (GameObject* proto = templateLoader_(*this, name)) {
+            t.prototype = proto;
+            templates_.emplace_back(name, t);
+        }
+    }
+    return t;
+}
+
+// --- scenes --------------------------------------------------------------------------------------
+
+bool World::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneList_.size())) {
+        Log::Warning(Format("LoadScene: no scene with build index %d", buildIndex));
+        return false;
+    }
+    pendingScene_ = sceneList_[static_cast<size_t>(buildIndex)];
+    return true;
+}
+
+bool World::LoadScene(const std::string& name) {
+    pendingScene_ = name;
+    return true;
+}
+
+int World::sceneIndex() const {
+    for (size_t i = 0; i < sceneList_.size(); ++i)
+        if (sceneList_[i] == sceneName_) return static_cast<int>(i);
+    return -1;
+}
+
+void World::UnloadScene() {
+    std::vector<GameObject*> doomed;
+    for (GameObject* r : roots_)
+        if (!r->keepAcrossLoads_) doomed.push_back(r);
+    for (GameObject* r : doomed) DestroyNow(*r);
+    destroyQueue_.clear();
+    delayedCalls_.clear();
+}
+
+bool World::LoadSceneNow(const std::string& name, std::string& error) {
+    if (!sceneLoader_) {
+        error = "no scene loader";
+        return false;
+    }
+    UnloadScene();
+    sceneName_ = name;
+    return sceneLoader_(*this, name, error);
+}
+
+void World::PerformSceneLoad() {
+    if (pendingScene_.empty()) return;
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    std::string error;
+    if (!LoadSceneNow(name, error)) {
+        fatalError_ = error;
+        Log::Error(error);
+    }
+}
+
+// --- frames --------------------------------------------------------------------------------------
+
+void World::AddPhaseHook(FramePhase phase, Service* service) {
+    phaseHooks_[static_cast<size_t>(phase)].push_back(service);
+}
+
+void World::RunServices(FramePhase phase) {
+    for (Service* s : phaseHooks_[static_cast<size_t>(phase)]) s->RunPhase(phase);
+}
+
+void World::RunTickPhase() {
+    // First ticks of everything enabled before this phase began; components enabled during it wait
+    // for the next frame.
+    std::vector<Ref<Component>>& starting = startScratch_;
+    starting.swap(startQueue_);
+    for (Ref<Component>& ref : starting) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        c->inStartQueue_ = false;
+        if (c->started_) continue;
+        if (!c->enabledState_) continue;  // re-queued by its next OnEnable
+        c->started_ = true;
+        c->FirstTick();
+    }
+    starting.clear();
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->enabledState_ && c->started_) c->Tick();
+    }
+}
+
+void World::RunLateTickPhase() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->enabledState_ && c->started_) c->LateTick();
+    }
+}
+
+void World::ScheduleCall(Component& target, std::string_view method, float delay) {
+    delayedCalls_.push_back({Ref<Component>(&target), std::string(method), clock_.time + std::max(0.0f, delay)});
+}
+
+void World::RunDelayedCalls() {
+    if (delayedCalls_.empty()) return;
+    std::vector<DelayedCall> due;
+    size_t keep = 0;
+    for (size_t i = 0; i < delayedCalls_.size(); ++i) {
+        if (delayedCalls_[i].at <= clock_.time + 1e-9)
+            due.push_back(std::move(delayedCalls_[i]));
+        else
+            delayedCalls_[keep++] = std::move(delayedCalls_[i]);
+    }
+    delayedCalls_.resize(keep);
+    for (DelayedCall& call : due) {
+        Component* c = call.target.Get();
+        if (!c) continue;
+        const TypeDesc* t = Registry::Get().TypeOf(*c);
+        const MethodDesc* m = t ? t->FindMethod(call.method) : nullptr;
+        if (!m || m->arg != MethodDesc::Arg::None) {
+            Log::Warning(Format("Invoke: %s has no bound method %s without arguments",
+                                t ? t->name.c_str() : typeid(*c).name(), call.method.c_str()));
+            continue;
+        }
+        m->invoke(*m, t->storage(c), CallArg{});
+    }
+}
+
+void World::Frame(float dt, float realDt) {
+    using ClockT = std::chrono::steady_clock;
+    clock_.Advance(dt, realDt);
+    for (int p = 0; p < kFramePhaseCount; ++p) {
+        const auto start = ClockT::now();
+        const FramePhase phase = static_cast<FramePhase>(p);
+        switch (phase) {
+            case FramePhase::Tick: RunTickPhase(); break;
+            case FramePhase::Routines: RunDelayedCalls(); break;
+            case FramePhase::LateTick: RunLateTickPhase(); break;
+            default: break;
+        }
+        RunServices(phase);
+        if (phase == FramePhase::Destroy) {
+            FlushDestroys();
+            PerformSceneLoad();
+            ReclaimMemory();
+        }
+        phaseMs_[static_cast<size_t>(p)] +=
+            std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
+    }
+}

@@ -1,0 +1,212 @@
+// The world: every scene object, the frame phases, the engine services and scene loading.
+//
+// Cost per frame: O(components) virtual calls for the tick phases; services add their own cost.
+// Nothing allocates in a steady frame (the tick list and the destroy queue keep their capacity).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/random.h"
+#include "platform/scene/game_object.h"
+#include "platform/time.h"
+
+class World;
+
+/// The steps of one frame, in order.
+enum class FramePhase { Input, Tick, Routines, Tweens, Physics, Navigation, LateTick, EndOfFrame, Destroy, Render };
+constexpr int kFramePhaseCount = 10;
+const char* FramePhaseName(FramePhase p);
+
+/// An engine service owned by the world (routines, tweens, physics, ...). Created on first use by
+/// World::Get<T>(); it hooks itself into the phases it needs from its constructor.
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual void RunPhase(FramePhase) {}
+    /// A component stopped being active and enabled.
+    virtual void OnComponentDisabled(Component&) {}
+    /// A component is being destroyed (after OnDestroy); Refs to it already read null.
+    virtual void OnComponentDestroyed(Component&) {}
+};
+
+/// A stored object tree that Instantiate copies. Holds a prototype in the world's template store.
+struct Template {
+    Ref<GameObject> prototype;
+    explicit operator bool() const { return static_cast<bool>(prototype); }
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- objects ---------------------------------------------------------------------------------
+    /// A new empty object, active, at the origin of `parent` (or at the scene root).
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    /// Copies `source` and its subtree under `parent`; every Ref inside the copy that pointed into the
+    /// source now points at the matching copy. The copy keeps the source's local pose.
+    GameObject* Instantiate(const GameObject& source, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    /// Deferred: the object lives on until the end of this frame (or until `delay` game seconds have
+    /// passed), then it and its subtree are destroyed. Destroying it again does nothing.
+    void Destroy(GameObject* object, float delay = 0);
+    /// At once: callbacks run and Refs read null before this returns; memory goes at the end of the frame.
+    void DestroyImmediate(GameObject* object);
+    /// Removes one component at the end of the frame.
+    void Destroy(Component* component);
+    void KeepAcrossLoads(GameObject* root);
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    /// An object by path from the scene root ("School/Classroom1/Desk2"), active or not; null if none.
+    GameObject* Find(std::string_view path) const;
+    /// Every component of type T that is active and enabled, in creation order.
+    template <class T>
+    std::vector<T*> FindAll() const;
+    /// Every live object (including inactive ones, excluding the template store), creation order.
+    template <class F>
+    void ForEachObject(F&& f) const;
+    size_t objectCount() const { return objects_.size(); }
+
+    // --- templates ---------------------------------------------------------------------------------
+    /// The hidden, inactive parent of every prototype. Prototypes never run.
+    Transform& templateStore() { return templateStore_->transform(); }
+    /// A template by asset name, loaded once through the template loader and kept across scene loads.
+    Template FindTemplate(const std::string& name);
+    using TemplateLoader = std::function<GameObject*(World&, const std::string& name)>;
+    void SetTemplateLoader(TemplateLoader loader) { templateLoader_ = std::move(loader); }
+
+    // --- building ----------------------------------------------------------------------------------
+    /// While building, creating objects and adding components runs no callbacks; EndBuild runs
+    /// on-create/on-enable of each given subtree (the loader builds whole scenes this way).
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild(const std::vector<GameObject*>& builtRoots);
+    bool building() const { return buildDepth_ > 0; }
+
+    // --- scenes ------------------------------------------------------------------------------------
+    /// Scene names by build index (from assets/scenes/index.json).
+    void SetSceneList(std::vector<std::string> names) { sceneList_ = std::move(names); }
+    const std::vector<std::string>& sceneList() const { return sceneList_; }
+    using SceneLoader = std::function<bool(World&, const std::string& name, std::string& error)>;
+    void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+    /// At the end of this frame: destroys every object not kept across loads and loads the scene.
+    /// False (with one warning) when the index is not in the list.
+    bool LoadScene(int buildIndex);
+    bool LoadScene(const std::string& name);
+    /// Loads at once (start-up). False with `error` set when the loader fails.
+    bool LoadSceneNow(const std::string& name, std::string& error);
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneIndex() const;
+    /// A load failed during play; the runner stops with this message.
+    const std::string& fatalError() const { return fatalError_; }
+
+    // --- services and frames -----------------------------------------------------------------------
+    template <class S>
+    S& Get();
+    void AddPhaseHook(FramePhase phase, Service* service);
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Random& random() { return random_; }
+    /// One frame: every phase in order. `realDt` is the real duration (headless runs pass dt).
+    void Frame(float dt, float realDt);
+    /// Milliseconds spent in each phase, summed over every frame so far.
+    const std::array<double, kFramePhaseCount>& phaseMilliseconds() const { return phaseMs_; }
+
+    /// Delayed calls by method name (Component::Invoke).
+    void ScheduleCall(Component& target, std::string_view method, float delay);
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+
+    GameObject* NewObject(std::string name, Transform* parent);
+    void Register(Component* c);
+    void RefreshActive(GameObject& root);
+    void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
+    void RunActivation(const std::vector<GameObject*>& subtree);
+    void UpdateEnabledState(Component& c);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void FlushDestroys();
+    void ReclaimMemory();
+    void RunTickPhase();
+    void RunLateTickPhase();
+    void RunServices(FramePhase phase);
+    void RunDelayedCalls();
+    void PerformSceneLoad();
+    void UnloadScene();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    GameObject* templateStore_ = nullptr;
+    std::vector<Component*> components_;  // tick order; null where removed, compacted at frame end
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startScratch_;
+    struct PendingDestroy {
+        Ref<GameObject> object;
+        double at;
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    struct DelayedCall {
+        Ref<Component> target;
+        std::string method;
+        double at;
+    };
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<std::unique_ptr<Service>> services_;
+    std::vector<std::type_index> serviceTypes_;
+    std::array<std::vector<Service*>, kFramePhaseCount> phaseHooks_;
+    std::array<double, kFramePhaseCount> phaseMs_{};
+    std::vector<std::pair<std::string, Template>> templates_;
+    TemplateLoader templateLoader_;
+    std::vector<std::string> sceneList_;
+    SceneLoader sceneLoader_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    std::string fatalError_;
+    Clock clock_;
+    Random random_;
+    int buildDepth_ = 0;
+    bool inTickPhase_ = false;
+    bool componentsDirty_ = false;
+    std::vector<GameObject*> scratch_;
+};
+
+template <class T>
+std::vector<T*> World::FindAll() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+        if (c && c->alive() && c->isActiveAndEnabled())
+            if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+template <class F>
+void World::ForEachObject(F&& f) const {
+    for (auto& o : objects_)
+        if (o && o->alive() && !o->isPrototype_) f(*o);
+}
+
+template <class S>
+S& World::Get() {
+    const std::type_index id(typeid(S));
+    for (size_t i = 0; i < serviceTypes_.size(); ++i)
+        if (serviceTypes_[i] == id) return static_cast<S&>(*services_[i]);
+    auto s = std::make_unique<S>(*this);
+    S& ref = *s;
+    services_.push_back(std::move(s));
+    serviceTypes_.push_back(id);
+    return ref;
+}

@@ -1,0 +1,191 @@
+// Reflection: component and record types, their fields and their bindable methods, by name.
+// Scene files, instantiate (reference remapping), dumps, action lists and delayed calls use it.
+// Cost: lookups by name are linear over a few hundred entries; they happen at load time. Calling a
+// bound method is one indirect call plus a virtual accessor.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene/scene.h"
+
+/// A set of layers (bit i = layer i). Scene files give it as a list of layer names.
+struct LayerMask {
+    uint32_t bits = 0;
+    bool Contains(int layer) const { return layer >= 0 && layer < 32 && (bits >> layer) & 1u; }
+    bool operator==(const LayerMask&) const = default;
+};
+
+/// The argument of a bound call: nothing, int, float, bool, text or an object reference.
+using CallArg = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>>;
+
+struct TypeDesc;
+struct MethodDesc;
+
+/// One call of an action list: a method on a component (or on a record inside it, or on a GameObject).
+struct BoundCall {
+    Ref<Object> target;                    ///< the component or object whose method runs
+    std::vector<const struct FieldDesc*> recordPath;  ///< fields from the component to a record, if any
+    const MethodDesc* method = nullptr;
+    CallArg arg;
+};
+
+/// An ordered list of calls bound in the scene. Calls whose target is gone are skipped.
+struct ActionList {
+    std::vector<BoundCall> calls;
+    void Invoke() const;
+    bool empty() const { return calls.empty(); }
+};
+
+enum class FieldKind {
+    Int, Float, Bool, Text, Vec2, Vec3, Color, Color32, Enum, LayerMask,
+    ObjectRef,     ///< Ref<GameObject>
+    TransformRef,  ///< Ref<Transform>
+    ComponentRef,  ///< Ref<T> for a component type T
+    Template, Record, List, Actions,
+};
+const char* FieldKindName(FieldKind k);
+
+struct EnumDesc {
+    std::string name;
+    std::vector<std::pair<std::string, int>> values;
+    const std::string* NameOf(int v) const;
+    bool ValueOf(std::string_view n, int& v) const;
+};
+
+/// How to reach a field's storage inside its owner.
+struct FieldAccess {
+    virtual ~FieldAccess() = default;
+    virtual void* Get(void* owner) const = 0;
+};
+
+/// A std::vector<E>, seen through type-erased operations.
+struct ListOps {
+    virtual ~ListOps() = default;
+    virtual size_t Size(const void* list) const = 0;
+    virtual void Resize(void* list, size_t n) const = 0;
+    virtual void* At(void* list, size_t i) const = 0;
+};
+
+struct FieldDesc {
+    std::string name;
+    FieldKind kind = FieldKind::Int;
+    std::unique_ptr<FieldAccess> access;  ///< null for a list element (the element is the storage)
+    const TypeDesc* record = nullptr;     ///< Record: the record type
+    const EnumDesc* enumDesc = nullptr;   ///< Enum
+    std::unique_ptr<ListOps> list;        ///< List
+    std::unique_ptr<FieldDesc> element;   ///< List: the element's description
+    /// ComponentRef: the referenced component type, and a check that an Object is one.
+    std::string refTypeName;
+    bool (*refAccepts)(const Object*) = nullptr;
+    /// ComponentRef: the first component of the referenced type on an object.
+    Object* (*refFromObject)(GameObject&) = nullptr;
+    bool optional = true;  ///< a missing value keeps the class default
+
+    void* Storage(void* owner) const { return access ? access->Get(owner) : owner; }
+};
+
+struct MethodDesc {
+    std::string name;
+    enum class Arg { None, Int, Float, Bool, Text, Object } arg = Arg::None;
+    /// `self` is the owner's storage as its TypeDesc sees it.
+    void (*invoke)(const MethodDesc& m, void* self, const CallArg& a) = nullptr;
+    std::shared_ptr<void> fn;  // the member function pointer, type-erased
+};
+
+/// A registered type: a component (with a factory) or a plain record.
+struct TypeDesc {
+    std::string name;
+    std::type_index type = typeid(void);
+    bool isComponent = false;
+    const TypeDesc* base = nullptr;  ///< fields and methods of the base come first
+    std::vector<FieldDesc> fields;
+    std::vector<MethodDesc> methods;
+    std::unique_ptr<Component> (*create)() = nullptr;
+    std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+    /// The storage of an Object of this type (a component or a GameObject) as its fields expect.
+    void* (*storage)(Object*) = nullptr;
+
+    const FieldDesc* FindField(std::string_view n) const;
+    const MethodDesc* FindMethod(std::string_view n) const;
+    template <class F>
+    void ForEachField(F&& f) const {
+        if (base) base->ForEachField(f);
+        for (const FieldDesc& d : fields) f(d);
+    }
+};
+
+class Registry {
+public:
+    static Registry& Get();
+
+    const TypeDesc* Find(std::string_view name) const;
+    const TypeDesc* Find(std::type_index type) const;
+    /// The most derived registered type of a live component (or the GameObject pseudo-type).
+    const TypeDesc* TypeOf(const Object& o) const;
+    const EnumDesc* FindEnum(std::type_index type) const;
+    const std::vector<std::unique_ptr<TypeDesc>>& types() const { return types_; }
+
+    TypeDesc& Add(std::unique_ptr<TypeDesc> t);
+    EnumDesc& AddEnum(std::type_index type, std::unique_ptr<EnumDesc> e);
+
+private:
+    Registry();
+    std::vector<std::unique_ptr<TypeDesc>> types_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EnumDesc>>> enums_;
+};
+
+/// Calls `visit(Ref<Object>& ref)` for every reference held in fields of `desc` inside `storage`
+/// (nested records, lists and action-list targets included). Instantiate uses it to remap references.
+void VisitRefs(const TypeDesc& desc, void* storage, const std::function<void(Object::Handle&)>& visit);
+
+#include "platform/serial/registry_detail.h"
+
+/// Registers C under `name` (a second registration of the same type returns the first). Call it from
+/// the module's registration function (static initialisers in a static library may be dropped):
+///   RegisterType<Door>("Door", [](TypeBuilder<Door>& t) {
+///       t.Field("openSeconds", &Door::openSeconds);
+///       t.Method("Open", &Door::Open);
+///   });
+/// A base type must be registered before the types derived from it.
+template <class C, class Base = void>
+bool RegisterType(const char* name, void (*describe)(TypeBuilder<C>&) = nullptr) {
+    if (Registry::Get().Find(typeid(C))) return false;
+    auto desc = std::make_unique<TypeDesc>();
+    desc->name = name;
+    desc->type = typeid(C);
+    if constexpr (!std::is_void_v<Base>) desc->base = Registry::Get().Find(typeid(Base));
+    if constexpr (std::is_base_of_v<Component, C>) {
+        desc->isComponent = true;
+        if constexpr (!std::is_abstract_v<C>) {
+            if constexpr (std::is_default_constructible_v<C>)
+                desc->create = []() -> std::unique_ptr<Component> { return std::make_unique<C>(); };
+            if constexpr (std::is_copy_constructible_v<C>)
+                desc->clone = [](const Component& c) -> std::unique_ptr<Component> {
+                    return std::make_unique<C>(static_cast<const C&>(c));
+                };
+        }
+        desc->storage = [](Object* o) -> void* { return static_cast<C*>(static_cast<Component*>(o)); };
+    }
+    TypeDesc& d = Registry::Get().Add(std::move(desc));
+    TypeBuilder<C> b{d};
+    if (describe) describe(b);
+    return true;
+}
+
+/// Registers enumeration E with its names, for scene files and dumps.
+template <class E>
+bool RegisterEnum(const char* name, std::initializer_list<std::pair<const char*, E>> values) {
+    auto e = std::make_unique<EnumDesc>();
+    e->name = name;
+    for (auto& [n, v] : values) e->values.emplace_back(n, static_cast<int>(v));
+    Registry::Get().AddEnum(typeid(E), std::move(e));
+    return true;
+}
