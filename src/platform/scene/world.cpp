@@ -278,8 +278,10 @@ void World::DestroyNow(GameObject& object) {
         // so a caller still inside one of its methods is safe.
         const size_t slot = o->slot_;
         graveyard_.push_back(std::move(objects_[slot]));
-        objects_[slot] = std::move(objects_.back());
-        objects_[slot]->slot_ = slot;
+        if (slot + 1 != objects_.size()) {
+            objects_[slot] = std::move(objects_.back());
+            objects_[slot]->slot_ = slot;
+        }
         objects_.pop_back();
     }
 }
@@ -370,6 +372,12 @@ bool World::LoadScene(const std::string& name) {
     return true;
 }
 
+int World::LayerOf(std::string_view name) const {
+    for (size_t i = 0; i < layerNames_.size(); ++i)
+        if (layerNames_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
 int World::sceneIndex() const {
     for (size_t i = 0; i < sceneList_.size(); ++i)
         if (sceneList_[i] == sceneName_) return static_cast<int>(i);
@@ -457,8 +465,8 @@ void World::RunDelayedCalls() {
     for (size_t i = 0; i < delayedCalls_.size(); ++i) {
         if (delayedCalls_[i].at <= clock_.time + 1e-9)
             due.push_back(std::move(delayedCalls_[i]));
-        else
-            delayedCalls_[keep++] = std::move(delayedCalls_[i]);
+        else if (keep++ != i)
+            delayedCalls_[keep - 1] = std::move(delayedCalls_[i]);
     }
     delayedCalls_.resize(keep);
     for (DelayedCall& call : due) {

@@ -104,6 +104,10 @@ public:
     /// Loads at once (start-up). False with `error` set when the loader fails.
     bool LoadSceneNow(const std::string& name, std::string& error);
     const std::string& sceneName() const { return sceneName_; }
+    /// Layer names by number (from the project settings); -1 from LayerOf when unknown.
+    void SetLayerNames(std::vector<std::string> names) { layerNames_ = std::move(names); }
+    const std::vector<std::string>& layerNames() const { return layerNames_; }
+    int LayerOf(std::string_view name) const;
     int sceneIndex() const;
     /// A load failed during play; the runner stops with this message.
     const std::string& fatalError() const { return fatalError_; }
@@ -172,6 +176,7 @@ private:
     std::vector<std::pair<std::string, Template>> templates_;
     TemplateLoader templateLoader_;
     std::vector<std::string> sceneList_;
+    std::vector<std::string> layerNames_;
     SceneLoader sceneLoader_;
     std::string sceneName_;
     std::string pendingScene_;
