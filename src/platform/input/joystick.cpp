@@ -1,0 +1,20 @@
+#include "platform/input/joystick.h"
+
+#include "platform/input/input.h"
+#include "platform/serial/registry.h"
+
+float Joystick::Horizontal() const { return world().Get<Input>().axes().x; }
+float Joystick::Vertical() const { return world().Get<Input>().axes().y; }
+bool Joystick::IsHeld() const { return world().Get<Input>().joystickView().active; }
+
+void Joystick::Apply() { world().Get<Input>().SetJoystickSettings({center, radius, deadZone, touchScale}); }
+
+void RegisterInputTypes() {
+    RegisterType<Joystick>("Joystick", [](TypeBuilder<Joystick>& t) {
+        t.Field("center", &Joystick::center);
+        t.Field("radius", &Joystick::radius);
+        t.Field("deadZone", &Joystick::deadZone);
+        t.Field("touchScale", &Joystick::touchScale);
+        t.Method("Apply", &Joystick::Apply);
+    });
+}
