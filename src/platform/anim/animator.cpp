@@ -1,0 +1,415 @@
+#include "platform/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/animator_system.h"
+#include "platform/log.h"
+#include "platform/serial/registry.h"
+
+namespace {
+// Clip times are sums of frame steps; a point counts in the frame that reaches it within this margin.
+constexpr double kEps = 1e-6;
+// A huge step on a short loop fires each event at most this many times in one update.
+constexpr long kMaxLoopsPerUpdate = 8;
+
+const char* KindName(AnimParamKind k) {
+    switch (k) {
+        case AnimParamKind::Float:
+            return "float";
+        case AnimParamKind::Bool:
+            return "bool";
+        case AnimParamKind::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
+double Phase(double time, double length, bool loop) {
+    if (!loop) return std::min(time / length, 1.0);
+    const double f = time / length;
+    return f - std::floor(f);
+}
+}  // namespace
+
+Animator::Animator(const Animator& other)
+    : Component(other), set(other.set), speed(other.speed), keepStateOnDisable(other.keepStateOnDisable) {}
+
+// --- lifecycle -----------------------------------------------------------------------------------
+
+void Animator::OnEnable() { world().Get<AnimatorSystem>().Add(*this); }
+
+void Animator::OnDisable() {
+    world().Get<AnimatorSystem>().Remove(*this);
+    if (!keepStateOnDisable) rt_.needsReset = true;
+}
+
+// --- parameters ----------------------------------------------------------------------------------
+
+int Animator::FindParam(std::string_view name) const {
+    for (size_t i = 0; i < rt_.params.size(); ++i)
+        if (rt_.params[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+Animator::ParamRt* Animator::ParamFor(std::string_view name, AnimParamKind kind, const char* use) {
+    EnsureReady();
+    const int i = FindParam(name);
+    if (i < 0) {
+        if (FirstWarning('p', name))
+            Log::Warning(Format("Animator on %s: no parameter \"%.*s\"", transform().Path().c_str(),
+                                static_cast<int>(name.size()), name.data()));
+        return nullptr;
+    }
+    ParamRt& p = rt_.params[static_cast<size_t>(i)];
+    if (p.kind != kind) {
+        if (FirstWarning('k', name))
+            Log::Warning(Format("Animator on %s: %s on \"%.*s\", which is a %s parameter",
+                                transform().Path().c_str(), use, static_cast<int>(name.size()), name.data(),
+                                KindName(p.kind)));
+        return nullptr;
+    }
+    return &p;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (ParamRt* p = ParamFor(name, AnimParamKind::Float, "SetFloat")) p->value = value;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (ParamRt* p = ParamFor(name, AnimParamKind::Bool, "SetBool")) p->value = value ? 1.0f : 0.0f;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (ParamRt* p = ParamFor(name, AnimParamKind::Trigger, "SetTrigger")) p->value = 1;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (ParamRt* p = ParamFor(name, AnimParamKind::Trigger, "ResetTrigger")) p->value = 0;
+}
+
+float Animator::GetFloat(std::string_view name) {
+    const ParamRt* p = ParamFor(name, AnimParamKind::Float, "GetFloat");
+    return p ? p->value : 0.0f;
+}
+
+bool Animator::GetBool(std::string_view name) {
+    EnsureReady();
+    const int i = FindParam(name);
+    // Reading a trigger as a bool is how callers ask whether it is still pending.
+    if (i >= 0 && rt_.params[static_cast<size_t>(i)].kind == AnimParamKind::Trigger)
+        return rt_.params[static_cast<size_t>(i)].value != 0;
+    const ParamRt* p = ParamFor(name, AnimParamKind::Bool, "GetBool");
+    return p && p->value != 0;
+}
+
+bool Animator::FirstWarning(char kind, std::string_view name) {
+    for (auto& [k, n] : warned_)
+        if (k == kind && n == name) return false;
+    warned_.emplace_back(kind, std::string(name));
+    return true;
+}
+
+// --- states --------------------------------------------------------------------------------------
+
+int Animator::FindState(std::string_view name) const {
+    for (size_t i = 0; i < rt_.stateNames.size(); ++i)
+        if (rt_.stateNames[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Animator::Play(std::string_view state) {
+    EnsureReady();
+    const int s = FindState(state);
+    if (s < 0) {
+        if (FirstWarning('s', state))
+            Log::Warning(Format("Animator on %s: no state \"%.*s\"", transform().Path().c_str(),
+                                static_cast<int>(state.size()), state.data()));
+        return;
+    }
+    Enter(s, 0);
+    UpdatePose();
+}
+
+void Animator::SetAnimationSet(const AnimationSet& newSet) {
+    if (newSet == set) return;
+    set = newSet;
+    rt_.compiled = false;
+    ++rt_.serial;  // stops events of the old set that are still being fired
+}
+
+std::string_view Animator::currentState() {
+    EnsureReady();
+    if (rt_.states.empty()) return {};
+    return rt_.stateNames[static_cast<size_t>(rt_.state)];
+}
+
+float Animator::normalizedTime() {
+    EnsureReady();
+    if (rt_.states.empty()) return 0;
+    return static_cast<float>(rt_.time / rt_.states[static_cast<size_t>(rt_.state)].length);
+}
+
+void Animator::Enter(int state, float crossfade) {
+    if (crossfade > 0 && !rt_.states.empty()) {
+        rt_.fromState = rt_.state;
+        rt_.fromTime = rt_.time;
+        rt_.fade = 0;
+        rt_.fadeDuration = crossfade;
+    } else {
+        rt_.fromState = -1;
+    }
+    rt_.state = state;
+    rt_.time = 0;
+    rt_.enteredFresh = true;
+    ++rt_.serial;
+}
+
+// --- binding -------------------------------------------------------------------------------------
+
+void Animator::EnsureReady() {
+    if (!rt_.compiled) Compile();
+    if (rt_.needsReset) Reset();
+}
+
+void Animator::Compile() {
+    Runtime& r = rt_;
+    const uint32_t serial = r.serial + 1;
+    r = Runtime{};
+    r.serial = serial;
+    r.compiled = true;
+    r.needsReset = true;
+    std::string path;  // only for warnings
+    auto where = [&] {
+        if (path.empty()) path = transform().Path();
+        return path.c_str();
+    };
+
+    for (const AnimParam& p : set.params) {
+        const float v = p.kind == AnimParamKind::Float  ? p.defaultFloat
+                        : p.kind == AnimParamKind::Bool ? (p.defaultBool ? 1.0f : 0.0f)
+                                                        : 0.0f;
+        r.params.push_back({p.name, p.kind, v, v});
+    }
+    for (const AnimState& s : set.states) {
+        StateRt st;
+        st.length = std::max(1e-4, static_cast<double>(s.length));
+        st.speed = std::max(0.0f, s.speed);
+        st.loop = s.loop;
+        st.pose = s.pose;
+        st.eventBegin = static_cast<uint32_t>(r.events.size());
+        for (const AnimEvent& e : s.events)
+            r.events.push_back(
+                {std::clamp(static_cast<double>(e.time), 0.0, st.length), e.method, {}, nullptr, nullptr});
+        st.eventEnd = static_cast<uint32_t>(r.events.size());
+        std::stable_sort(r.events.begin() + st.eventBegin, r.events.end(),
+                         [](const EventRt& a, const EventRt& b) { return a.time < b.time; });
+        r.states.push_back(st);
+        r.stateNames.push_back(s.name);
+    }
+    auto stateOrWarn = [&](const std::string& name) {
+        const int s = FindState(name);
+        if (s < 0 && FirstWarning('s', name))
+            Log::Warning(Format("Animator on %s: set \"%s\" has a transition with no state \"%s\"", where(),
+                                set.name.c_str(), name.c_str()));
+        return s;
+    };
+    for (const AnimTransition& t : set.transitions) {
+        TransRt tr;
+        tr.from = t.from == "any" ? -1 : stateOrWarn(t.from);
+        tr.to = stateOrWarn(t.to);
+        if ((t.from != "any" && tr.from < 0) || tr.to < 0) continue;
+        tr.hasExitTime = t.hasExitTime;
+        tr.toSelf = t.toSelf;
+        tr.exitTime = std::max(0.0, static_cast<double>(t.exitTime));
+        tr.duration = std::max(0.0f, t.duration);
+        tr.condBegin = static_cast<uint32_t>(r.conds.size());
+        for (const AnimCondition& c : t.conditions) {
+            CondRt cr{FindParam(c.param), c.mode, c.threshold};
+            if (cr.param < 0) {
+                if (FirstWarning('p', c.param))
+                    Log::Warning(Format("Animator on %s: set \"%s\" tests no parameter \"%s\"", where(),
+                                        set.name.c_str(), c.param.c_str()));
+            } else {
+                const bool isFloat = r.params[static_cast<size_t>(cr.param)].kind == AnimParamKind::Float;
+                const bool wantsFloat =
+                    c.mode == AnimConditionMode::Greater || c.mode == AnimConditionMode::Less;
+                if (isFloat != wantsFloat) {
+                    if (FirstWarning('k', c.param))
+                        Log::Warning(
+                            Format("Animator on %s: set \"%s\" compares \"%s\" the wrong way for its kind",
+                                   where(), set.name.c_str(), c.param.c_str()));
+                    cr.param = -1;
+                }
+            }
+            r.conds.push_back(cr);
+        }
+        tr.condEnd = static_cast<uint32_t>(r.conds.size());
+        r.transitions.push_back(tr);
+    }
+    r.defaultState = 0;
+    if (!set.defaultState.empty()) {
+        const int first = FindState(set.defaultState);
+        if (first >= 0)
+            r.defaultState = first;
+        else if (FirstWarning('s', set.defaultState))
+            Log::Warning(Format("Animator on %s: set \"%s\" has no default state \"%s\"", where(),
+                                set.name.c_str(), set.defaultState.c_str()));
+    }
+}
+
+void Animator::Reset() {
+    rt_.needsReset = false;
+    for (ParamRt& p : rt_.params) p.value = p.initial;
+    if (rt_.states.empty()) return;
+    Enter(rt_.defaultState, 0);
+    UpdatePose();
+}
+
+// --- update --------------------------------------------------------------------------------------
+
+bool Animator::Holds(const CondRt& c) const {
+    if (c.param < 0) return false;
+    const float v = rt_.params[static_cast<size_t>(c.param)].value;
+    switch (c.mode) {
+        case AnimConditionMode::True:
+        case AnimConditionMode::Trigger:
+            return v != 0;
+        case AnimConditionMode::False:
+            return v == 0;
+        case AnimConditionMode::Greater:
+            return v > c.threshold;
+        case AnimConditionMode::Less:
+            return v < c.threshold;
+    }
+    return false;
+}
+
+bool Animator::ExitReached(const TransRt& t, const StateRt& s, double prev, double now) const {
+    const double p0 = prev / s.length, p1 = now / s.length;
+    if (!s.loop) return p1 + kEps >= std::min(t.exitTime, 1.0);
+    // The first exit point (exitTime + k) after p0; the transition may go if this step reached it.
+    double point = t.exitTime;
+    if (point <= p0 + kEps) point += std::floor(p0 + kEps - t.exitTime) + 1;
+    return point <= p1 + kEps;
+}
+
+int Animator::PickTransition(double prev, double now) const {
+    const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
+    for (int pass = 0; pass < 2; ++pass) {
+        const int from = pass == 0 ? -1 : rt_.state;
+        for (size_t i = 0; i < rt_.transitions.size(); ++i) {
+            const TransRt& t = rt_.transitions[i];
+            if (t.from != from) continue;
+            if (from < 0 && t.to == rt_.state && !t.toSelf) continue;
+            if (t.hasExitTime && !ExitReached(t, s, prev, now)) continue;
+            bool all = true;
+            for (uint32_t c = t.condBegin; c < t.condEnd && all; ++c) all = Holds(rt_.conds[c]);
+            if (all) return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Animator::Advance(float dt) {
+    EnsureReady();
+    if (rt_.states.empty()) return;
+    const uint32_t serial = rt_.serial;
+    const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
+    const double step = static_cast<double>(dt) * std::max(0.0f, speed) * s.speed;
+    const double prev = rt_.time;
+    rt_.time = s.loop ? prev + step : std::min(prev + step, s.length);
+    const bool inclusive = std::exchange(rt_.enteredFresh, false);
+    FireEvents(prev, rt_.time, inclusive);
+    // A handler that changed state or set already gave this update its outcome.
+    if (serial == rt_.serial && ready() && alive()) {
+        if (rt_.fromState >= 0) {
+            const StateRt& f = rt_.states[static_cast<size_t>(rt_.fromState)];
+            const double fs = static_cast<double>(dt) * std::max(0.0f, speed) * f.speed;
+            rt_.fromTime = f.loop ? rt_.fromTime + fs : std::min(rt_.fromTime + fs, f.length);
+            rt_.fade += dt;
+            if (rt_.fade >= rt_.fadeDuration) rt_.fromState = -1;
+        }
+        const int t = PickTransition(prev, rt_.time);
+        if (t >= 0) {
+            const TransRt& tr = rt_.transitions[static_cast<size_t>(t)];
+            for (uint32_t c = tr.condBegin; c < tr.condEnd; ++c) {
+                const CondRt& cond = rt_.conds[c];
+                if (cond.param < 0) continue;
+                ParamRt& p = rt_.params[static_cast<size_t>(cond.param)];
+                if (p.kind == AnimParamKind::Trigger) p.value = 0;  // consumed
+            }
+            Enter(tr.to, tr.duration);
+            rt_.enteredFresh = false;
+            FireEvents(0, 0, true);
+        }
+    }
+    if (ready()) UpdatePose();
+}
+
+void Animator::FireEvents(double lo, double hi, bool inclusive) {
+    const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
+    if (s.eventBegin == s.eventEnd) return;
+    const uint32_t serial = rt_.serial;
+    // Points in (lo, hi], or [lo, hi] right after entering; shifted by kEps so each counts once.
+    auto inWindow = [&](double p) { return (inclusive ? p + kEps >= lo : p > lo + kEps) && p <= hi + kEps; };
+    long k0 = 0, k1 = 0;  // loops whose points may fall in the window
+    if (s.loop) {
+        k0 = std::max(0L, static_cast<long>(std::floor((lo - kEps) / s.length)));
+        k1 = std::min(static_cast<long>(std::floor((hi + kEps) / s.length)), k0 + kMaxLoopsPerUpdate);
+    }
+    for (long k = k0; k <= k1; ++k) {
+        const double base = static_cast<double>(k) * s.length;
+        for (uint32_t i = s.eventBegin; i < s.eventEnd; ++i) {
+            if (!inWindow(base + rt_.events[i].time)) continue;
+            FireEvent(rt_.events[i]);
+            if (serial != rt_.serial || !ready() || !alive() || !isActiveAndEnabled()) return;
+        }
+    }
+}
+
+void Animator::FireEvent(EventRt& e) {
+    Component* target = e.target.Get();
+    if (!target) {
+        const Registry& reg = Registry::Get();
+        for (const auto& c : gameObject().components()) {
+            if (!c->alive()) continue;
+            const TypeDesc* t = reg.TypeOf(*c);
+            const MethodDesc* m = t ? t->FindMethod(e.method) : nullptr;
+            if (m && m->arg == MethodDesc::Arg::None && t->storage) {
+                target = c.get();
+                e.target = target;
+                e.type = t;
+                e.fn = m;
+                break;
+            }
+        }
+        if (!target) {
+            if (FirstWarning('e', e.method))
+                Log::Warning(
+                    Format("Animator on %s: no component has a bound method %s for an animation event",
+                           transform().Path().c_str(), e.method.c_str()));
+            return;
+        }
+    }
+    e.fn->invoke(*e.fn, e.type->storage(target), CallArg{});
+}
+
+void Animator::UpdatePose() {
+    if (rt_.states.empty()) return;
+    const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
+    Pose& p = rt_.pose;
+    p.kind = s.pose;
+    p.phase = static_cast<float>(Phase(rt_.time, s.length, s.loop));
+    p.speed = std::max(0.0f, speed) * s.speed;
+    if (rt_.fromState >= 0) {
+        const StateRt& f = rt_.states[static_cast<size_t>(rt_.fromState)];
+        p.weight = std::clamp(rt_.fade / rt_.fadeDuration, 0.0f, 1.0f);
+        p.fromKind = f.pose;
+        p.fromPhase = static_cast<float>(Phase(rt_.fromTime, f.length, f.loop));
+    } else {
+        p.weight = 1;
+        p.fromKind = s.pose;
+        p.fromPhase = p.phase;
+    }
+}

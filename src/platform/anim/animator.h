@@ -1,0 +1,147 @@
+// Animator: runs an animation set (states, transitions, parameters, clip events) and gives a pose.
+// Cost: per update O(transitions from "any" and the current state) condition checks, no allocation;
+// parameter calls are a linear name search over the set's few parameters. Binding a set allocates once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/anim/animation_set.h"
+#include "platform/anim/pose.h"
+#include "platform/scene/scene.h"
+
+struct MethodDesc;
+struct TypeDesc;
+
+class Animator : public Component {
+public:
+    AnimationSet set;  ///< From the scene; change it at run time with SetAnimationSet.
+    float speed = 1;   ///< Rate of every clip. [Limit: >= 0]
+    /// false: disabling returns it to the default state and the parameters' defaults.
+    bool keepStateOnDisable = false;
+
+    Animator() = default;
+    Animator(const Animator& other);  // copies the settings; the copy starts in its default state
+
+    // --- parameters: an unknown name or a wrong kind logs one warning per animator and name -------
+    void SetFloat(std::string_view name, float value);
+    void SetBool(std::string_view name, bool value);
+    /// Stays set until a transition that tests it fires (or ResetTrigger).
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    float GetFloat(std::string_view name);
+    bool GetBool(std::string_view name);  ///< also reads a trigger
+
+    // --- states --------------------------------------------------------------------------------------
+    /// Jumps to the state from its start, with no crossfade (also when it is the current state).
+    void Play(std::string_view state);
+    /// Takes a new set: default state, parameter defaults. The set it already has changes nothing.
+    void SetAnimationSet(const AnimationSet& newSet);
+    /// The current state's name; empty when the set has no states.
+    std::string_view currentState();
+    /// Clip time over clip length; the whole part counts finished loops; non-looping clips stop at 1.
+    float normalizedTime();
+    bool inTransition() const { return rt_.fromState >= 0; }
+    /// What to draw, as of the last update.
+    const Pose& pose() const { return rt_.pose; }
+
+    /// Advances clips, fires events and takes transitions. The AnimatorSystem calls it every frame.
+    void Advance(float dt);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AnimatorSystem;
+
+    struct StateRt {
+        double length;
+        float speed;
+        bool loop;
+        PoseKind pose;
+        uint32_t eventBegin, eventEnd;
+    };
+    struct EventRt {
+        double time;
+        std::string method;
+        Ref<Component> target;  // resolved at the first fire, again when it is gone
+        const TypeDesc* type = nullptr;
+        const MethodDesc* fn = nullptr;
+    };
+    struct ParamRt {
+        std::string name;
+        AnimParamKind kind;
+        float value;
+        float initial;  // the set's default
+    };
+    struct CondRt {
+        int param;  // -1: unknown, never holds
+        AnimConditionMode mode;
+        float threshold;
+    };
+    struct TransRt {
+        int from;  // -1: any state
+        int to;
+        bool hasExitTime;
+        bool toSelf;
+        double exitTime;
+        float duration;
+        uint32_t condBegin, condEnd;
+    };
+    // Everything derived from the set while running; a copy of the component does not take it.
+    struct Runtime {
+        bool compiled = false;    // derived from the current set
+        bool needsReset = false;  // go to the default state and values before the next use
+        std::vector<std::string> stateNames;
+        std::vector<StateRt> states;
+        std::vector<EventRt> events;
+        std::vector<ParamRt> params;
+        std::vector<CondRt> conds;
+        std::vector<TransRt> transitions;
+        int defaultState = 0;
+        int state = 0;
+        double time = 0;            // seconds into the current state
+        bool enteredFresh = false;  // the next update fires events at time 0
+        uint32_t serial = 0;        // bumped on every state change and rebind
+        int fromState = -1;         // crossfading from here while >= 0
+        double fromTime = 0;
+        float fade = 0, fadeDuration = 0;
+        Pose pose;
+    };
+
+    bool ready() const { return rt_.compiled && !rt_.needsReset; }
+    void EnsureReady();
+    /// Derives the run-time tables from `set` (allocates; once per set).
+    void Compile();
+    /// Default state, default values; no allocation.
+    void Reset();
+    int FindState(std::string_view name) const;
+    int FindParam(std::string_view name) const;
+    /// The parameter if it exists with that kind; otherwise null after one warning.
+    ParamRt* ParamFor(std::string_view name, AnimParamKind kind, const char* use);
+    void Enter(int state, float crossfade);
+    void FireEvents(double lo, double hi, bool inclusive);
+    void FireEvent(EventRt& e);
+    bool Holds(const CondRt& c) const;
+    bool ExitReached(const TransRt& t, const StateRt& s, double prev, double now) const;
+    int PickTransition(double prev, double now) const;
+    void UpdatePose();
+    /// True the first time for this (kind, name) on this animator.
+    bool FirstWarning(char kind, std::string_view name);
+
+    Runtime rt_;
+    std::vector<std::pair<char, std::string>> warned_;
+    size_t systemSlot_ = SIZE_MAX;  // index in the AnimatorSystem, SIZE_MAX when not in it
+};
+
+// Events: an event at time t fires in the update whose clip time passes t (again every loop of a
+// looping clip; once for a non-looping clip, whose time stops at its end, so an event at the end fires
+// when the clip finishes). Events at time 0 fire on entering the state: in the same update when a
+// transition enters it, in the next update after Play or a reset. An event calls the first
+// component on the object whose registered type has a bound method of that name without arguments.
+// Events do not fire for the state being faded out. A handler may change the animator (Play, a new set,
+// disabling): the events after it in that update are skipped.
