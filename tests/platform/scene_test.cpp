@@ -373,3 +373,19 @@ TEST_F(SceneTest, DelayedCallsByNameStackAndDieWithTheirTarget) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(SceneTest, SearchInsideOnEnableOfABuildSeesEveryRootOfIt) {
+    world.BeginBuild();
+    GameObject* first = world.CreateObject("First");
+    GameObject* second = world.CreateObject("Second");
+    Recorder* r = AddBuilt(first, "f");
+    AddBuilt(second, "s");
+    size_t seen = 0;
+    r->hook = [&](Recorder& self, const char* what) {
+        if (std::string(what) == "enable") seen = self.world().FindAll<Recorder>().size();
+    };
+    world.EndBuild({first, second});
+    EXPECT_EQ(seen, 2u);
+}
+}  // namespace

@@ -77,10 +77,10 @@ void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) cons
         CollectSubtree(root.transform_.children_[i]->gameObject(), out);
 }
 
-void World::RefreshActive(GameObject& root) {
+void World::UpdateActiveFlags(GameObject& root, std::vector<GameObject*>& activated,
+                              std::vector<GameObject*>& deactivated) {
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
-    std::vector<GameObject*> activated, deactivated;
     for (GameObject* o : subtree) {
         Transform* p = o->transform_.parent_;
         if (p) o->isPrototype_ = p->owner_->isPrototype_;
@@ -90,6 +90,11 @@ void World::RefreshActive(GameObject& root) {
         o->activeInHierarchy_ = now;
         (now ? activated : deactivated).push_back(o);
     }
+}
+
+void World::RefreshActive(GameObject& root) {
+    std::vector<GameObject*> activated, deactivated;
+    UpdateActiveFlags(root, activated, deactivated);
     if (building()) return;
     // Every flag is set before any callback runs, so searches inside callbacks see the new state.
     for (GameObject* o : deactivated) {
@@ -152,8 +157,9 @@ GameObject* World::Instantiate(const GameObject& source, Transform* parent) {
             if (!c->alive()) continue;
             const TypeDesc* t = reg.TypeOf(*c);
             if (!t || !t->clone) {
+                const Component& comp = *c;
                 Log::Warning(Format("Instantiate: component %s on %s cannot be copied (not registered)",
-                                    typeid(*c).name(), src.transform_.Path().c_str()));
+                                    typeid(comp).name(), src.transform_.Path().c_str()));
                 continue;
             }
             Component* copy = dst->AddComponent(t->clone(*c));
@@ -209,14 +215,14 @@ void World::EndBuild(const std::vector<GameObject*>& builtRoots) {
     std::vector<GameObject*> all(scratch_.begin(), scratch_.end());
     scratch_.clear();
     all.insert(all.end(), builtRoots.begin(), builtRoots.end());
+    // Flags of every built subtree first, then one activation pass over all of them, so a search
+    // inside any on-enable sees everything this build made.
+    std::vector<GameObject*> activated, deactivated;
     for (GameObject* r : all) {
         if (!r->alive()) continue;
-        // Flags were left false while building; clear them so RefreshActive sees the change.
-        std::vector<GameObject*> subtree;
-        CollectSubtree(*r, subtree);
-        for (GameObject* o : subtree) o->activeInHierarchy_ = false;
-        RefreshActive(*r);
+        UpdateActiveFlags(*r, activated, deactivated);
     }
+    RunActivation(activated);
 }
 
 void World::Destroy(GameObject* object, float delay) {
@@ -472,11 +478,12 @@ void World::RunDelayedCalls() {
     for (DelayedCall& call : due) {
         Component* c = call.target.Get();
         if (!c) continue;
-        const TypeDesc* t = Registry::Get().TypeOf(*c);
+        const Component& comp = *c;
+        const TypeDesc* t = Registry::Get().TypeOf(comp);
         const MethodDesc* m = t ? t->FindMethod(call.method) : nullptr;
         if (!m || m->arg != MethodDesc::Arg::None) {
             Log::Warning(Format("Invoke: %s has no bound method %s without arguments",
-                                t ? t->name.c_str() : typeid(*c).name(), call.method.c_str()));
+                                t ? t->name.c_str() : typeid(comp).name(), call.method.c_str()));
             continue;
         }
         m->invoke(*m, t->storage(c), CallArg{});

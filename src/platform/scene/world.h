@@ -135,6 +135,8 @@ private:
     GameObject* NewObject(std::string name, Transform* parent);
     void Register(Component* c);
     void RefreshActive(GameObject& root);
+    void UpdateActiveFlags(GameObject& root, std::vector<GameObject*>& activated,
+                           std::vector<GameObject*>& deactivated);
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
     void RunActivation(const std::vector<GameObject*>& subtree);
     void UpdateEnabledState(Component& c);

@@ -25,6 +25,18 @@ const char* FieldKindName(FieldKind k) {
     return "?";
 }
 
+const char* MethodArgName(MethodDesc::Arg a) {
+    switch (a) {
+        case MethodDesc::Arg::None: return "no";
+        case MethodDesc::Arg::Int: return "an int";
+        case MethodDesc::Arg::Float: return "a float";
+        case MethodDesc::Arg::Bool: return "a bool";
+        case MethodDesc::Arg::Text: return "a text";
+        case MethodDesc::Arg::Object: return "an object";
+    }
+    return "?";
+}
+
 const std::string* EnumDesc::NameOf(int v) const {
     for (auto& [n, value] : values)
         if (value == v) return &n;

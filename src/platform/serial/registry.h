@@ -98,7 +98,12 @@ struct MethodDesc {
     /// `self` is the owner's storage as its TypeDesc sees it.
     void (*invoke)(const MethodDesc& m, void* self, const CallArg& a) = nullptr;
     std::shared_ptr<void> fn;  // the member function pointer, type-erased
+    /// Object argument that is a component pointer: its type's name, and the component of that type on
+    /// an object (null when the object has none). Null for GameObject*/Transform* arguments.
+    std::string argTypeName;
+    Object* (*argFromObject)(GameObject&) = nullptr;
 };
+const char* MethodArgName(MethodDesc::Arg a);
 
 /// A registered type: a component (with a factory) or a plain record.
 struct TypeDesc {

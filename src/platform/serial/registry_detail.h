@@ -122,6 +122,22 @@ auto ConvertArg(const CallArg& a) {
     }
 }
 
+/// For an object argument of component pointer type, what the loader needs to check it.
+template <class A>
+void DescribeObjectArg(MethodDesc& m) {
+    using D = std::remove_cv_t<std::remove_reference_t<A>>;
+    if constexpr (std::is_pointer_v<D>) {
+        using P = std::remove_cv_t<std::remove_pointer_t<D>>;
+        if constexpr (!std::is_same_v<P, GameObject> && !std::is_same_v<P, Transform>) {
+            static_assert(std::is_base_of_v<Component, P>,
+                          "object arguments are GameObject*, Transform* or components");
+            const TypeDesc* t = Registry::Get().Find(typeid(P));
+            m.argTypeName = t ? t->name : typeid(P).name();
+            m.argFromObject = [](GameObject& g) -> Object* { return g.GetComponent<P>(); };
+        }
+    }
+}
+
 }  // namespace registry_detail
 
 /// Describes the fields and methods of C while it is being registered.
@@ -152,6 +168,7 @@ public:
         m.fn = std::make_shared<Fn>(fn);
         if constexpr (sizeof...(A) == 1) {
             m.arg = registry_detail::ArgKind<A...>();
+            registry_detail::DescribeObjectArg<A...>(m);
             m.invoke = [](const MethodDesc& md, void* self, const CallArg& a) {
                 Fn f = *static_cast<Fn*>(md.fn.get());
                 (static_cast<C*>(self)->*f)(registry_detail::ConvertArg<A...>(a));

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+class GameObject;
 class World;
 
 /// assets/scenes/index.json: scene names by build index, layer names by layer number.
@@ -26,5 +27,15 @@ bool LoadSceneFile(World& world, const std::string& path, std::string& error);
 /// The same from text (tests); `fileName` is used in error messages.
 bool LoadSceneText(World& world, const std::string& text, const std::string& fileName, std::string& error);
 
-/// The scene as it stands: every object's path, active flags, world pose and its components' fields.
+/// Builds the prototype of template `name` from a template file's text under world.templateStore()
+/// (inside a holder object named `name`) and returns its root, or null with a one-line error. A world's
+/// template loader calls this; World::FindTemplate keeps the result. `fileName` is used in messages.
+GameObject* LoadTemplateText(World& world, const std::string& text, const std::string& fileName,
+                             const std::string& name, std::string& error);
+
+/// The scene as it stands: {"scene": name, "objects": [...]}, every live scene object in hierarchy order
+/// with its path, active flags, world pose, tag, layer and its components' fields (see
+/// docs/scene-format.md).
 nlohmann::json DumpWorld(const World& world);
+/// One object's entry of DumpWorld.
+nlohmann::json DumpObject(const GameObject& object);

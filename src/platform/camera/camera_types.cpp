@@ -1,0 +1,43 @@
+#include "platform/camera/camera_types.h"
+
+#include "platform/camera/camera.h"
+#include "platform/camera/camera_brain.h"
+#include "platform/camera/camera_noise.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/serial/registry.h"
+
+void RegisterCameraTypes() {
+    if (Registry::Get().Find(typeid(Camera))) return;
+    RegisterEnum<FollowSpace>("FollowSpace",
+                              {{"World", FollowSpace::World}, {"Target", FollowSpace::Target}});
+    RegisterType<Camera>("Camera", [](TypeBuilder<Camera>& t) {
+        t.Field("fieldOfView", &Camera::fieldOfView);
+        t.Field("nearClip", &Camera::nearClip);
+        t.Field("farClip", &Camera::farClip);
+    });
+    RegisterType<VirtualCamera>("VirtualCamera", [](TypeBuilder<VirtualCamera>& t) {
+        t.Field("priority", &VirtualCamera::priority);
+        t.Field("fieldOfView", &VirtualCamera::fieldOfView);
+        t.Field("follow", &VirtualCamera::follow);
+        t.Field("followOffset", &VirtualCamera::followOffset);
+        t.Field("followSpace", &VirtualCamera::followSpace);
+        t.Field("followDamping", &VirtualCamera::followDamping);
+        t.Field("lookAt", &VirtualCamera::lookAt);
+        t.Field("lookAtOffset", &VirtualCamera::lookAtOffset);
+        t.Field("lookAtDamping", &VirtualCamera::lookAtDamping);
+        t.Method("SetPriority", &VirtualCamera::SetPriority);
+        t.Method("Snap", &VirtualCamera::Snap);
+    });
+    RegisterType<CameraNoise>("CameraNoise", [](TypeBuilder<CameraNoise>& t) {
+        t.Field("positionAmplitude", &CameraNoise::positionAmplitude);
+        t.Field("rotationAmplitude", &CameraNoise::rotationAmplitude);
+        t.Field("frequency", &CameraNoise::frequency);
+        t.Field("amplitudeGain", &CameraNoise::amplitudeGain);
+        t.Field("frequencyGain", &CameraNoise::frequencyGain);
+        t.Field("seed", &CameraNoise::seed);
+        t.Method("SetAmplitudeGain", &CameraNoise::SetAmplitudeGain);
+        t.Method("SetFrequencyGain", &CameraNoise::SetFrequencyGain);
+    });
+    RegisterType<CameraBrain>(
+        "CameraBrain", [](TypeBuilder<CameraBrain>& t) { t.Field("blendTime", &CameraBrain::blendTime); });
+}
