@@ -7,6 +7,12 @@
 #include "platform/log.h"
 #include "platform/serial/registry.h"
 
+namespace {
+// Frame durations are floats summed into a double clock: 3 × 0.1f falls just short of 0.3f, so due
+// times get this much slack. [s]
+constexpr double kTimeSlack = 1e-5;
+}  // namespace
+
 const char* FramePhaseName(FramePhase p) {
     static const char* names[kFramePhaseCount] = {"input",      "tick",     "routines",    "tweens",
                                                   "physics",    "navigation", "late_tick", "end_of_frame",
@@ -313,7 +319,7 @@ void World::FlushDestroys() {
         PendingDestroy p = destroyQueue_[i];
         GameObject* o = p.object.Get();
         if (!o) continue;
-        if (p.at <= clock_.time + 1e-9)
+        if (p.at <= clock_.time + kTimeSlack)
             DestroyNow(*o);
         else
             destroyQueue_[keep++] = p;
@@ -427,7 +433,9 @@ void World::AddPhaseHook(FramePhase phase, Service* service) {
 }
 
 void World::RunServices(FramePhase phase) {
-    for (Service* s : phaseHooks_[static_cast<size_t>(phase)]) s->RunPhase(phase);
+    // By index: a service made during this phase may add itself to the list.
+    auto& hooks = phaseHooks_[static_cast<size_t>(phase)];
+    for (size_t i = 0; i < hooks.size(); ++i) hooks[i]->RunPhase(phase);
 }
 
 void World::RunTickPhase() {
@@ -469,7 +477,7 @@ void World::RunDelayedCalls() {
     std::vector<DelayedCall> due;
     size_t keep = 0;
     for (size_t i = 0; i < delayedCalls_.size(); ++i) {
-        if (delayedCalls_[i].at <= clock_.time + 1e-9)
+        if (delayedCalls_[i].at <= clock_.time + kTimeSlack)
             due.push_back(std::move(delayedCalls_[i]));
         else if (keep++ != i)
             delayedCalls_[keep - 1] = std::move(delayedCalls_[i]);

@@ -1,0 +1,15 @@
+// The routine members of Component (declared in scene/component.h) live here, with the scheduler.
+#include "platform/routine/routine.h"
+
+#include "platform/routine/routine_scheduler.h"
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return world().Get<RoutineScheduler>().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+    if (RoutineScheduler* s = RoutineScheduler::Of(handle)) s->Stop(handle);
+    handle = {};
+}
+
+void Component::StopAllRoutines() { world().Get<RoutineScheduler>().StopAll(*this); }

@@ -1,0 +1,63 @@
+// The waits a Routine may co_await: game seconds, real seconds, next frame, end of frame, predicates.
+// Cost: each wait stores a few fields in the routine's scheduler entry (no call for time and frame waits);
+// nothing allocates.
+#pragma once
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+
+#include "platform/routine/routine.h"
+
+struct RoutineWaitBase : RoutineWaitTag {
+    bool await_ready() const noexcept { return false; }
+    void await_resume() const noexcept {}
+};
+
+/// Resumes in the first routines phase where game time >= start + seconds, never in the frame it began.
+struct [[nodiscard]] WaitSeconds : RoutineWaitBase {
+    explicit WaitSeconds(float seconds) : seconds(std::max(0.0f, seconds)) {}
+    float seconds;  ///< [s] [Limit: >= 0; less (or NaN) waits one frame]
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().WaitTime(h, WaitKind::Seconds, seconds);
+    }
+};
+
+/// As WaitSeconds, on real time (simulated in headless runs).
+struct [[nodiscard]] WaitRealtime : RoutineWaitBase {
+    explicit WaitRealtime(float seconds) : seconds(std::max(0.0f, seconds)) {}
+    float seconds;  ///< [s] [Limit: >= 0; less (or NaN) waits one frame]
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().WaitTime(h, WaitKind::Realtime, seconds);
+    }
+};
+
+/// Resumes in the routines phase of the next frame.
+struct [[nodiscard]] NextFrame : RoutineWaitBase {
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().WaitFrames(h, WaitKind::NextFrame); }
+};
+
+/// Resumes in the end-of-frame phase of this frame (of the next one when awaited in that phase itself).
+struct [[nodiscard]] EndOfFrame : RoutineWaitBase {
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().WaitEndOfFrame(h); }
+};
+
+/// Tests `predicate` once per routines phase, first in the next frame; resumes when it returns true.
+struct [[nodiscard]] WaitUntil : RoutineWaitBase {
+    template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, std::decay_t<F>&>>>
+    explicit WaitUntil(F&& predicate) : predicate(std::forward<F>(predicate)) {}
+    RoutinePredicate predicate;
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().WaitFor(h, WaitKind::Until, std::move(predicate));
+    }
+};
+
+/// Tests `predicate` once per routines phase, first in the next frame; resumes when it returns false.
+struct [[nodiscard]] WaitWhile : RoutineWaitBase {
+    template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, std::decay_t<F>&>>>
+    explicit WaitWhile(F&& predicate) : predicate(std::forward<F>(predicate)) {}
+    RoutinePredicate predicate;
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().WaitFor(h, WaitKind::While, std::move(predicate));
+    }
+};
