@@ -1,0 +1,200 @@
+#include "platform/app/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/analytics/analytics.h"
+#include "platform/log.h"
+#include "platform/prefs/current_save_store.h"
+#include "platform/prefs/open_save_store.h"
+#include "platform/scene/world.h"
+#include "platform/serial/scene_loader.h"
+
+#ifndef SCHOOL_DEFAULT_ASSETS
+#define SCHOOL_DEFAULT_ASSETS "assets"
+#endif
+
+namespace fs = std::filesystem;
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/school";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/school";
+    return ".school";
+}
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Creates the dir and proves it takes a file; the reason on failure.
+bool PrepareDataDir(const std::string& dir, std::string& reason) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        reason = ec.message();
+        return false;
+    }
+    const std::string probe = dir + "/.write-test";
+    FILE* f = std::fopen(probe.c_str(), "w");
+    if (!f) {
+        reason = "cannot create files there";
+        return false;
+    }
+    std::fclose(f);
+    fs::remove(probe, ec);
+    return true;
+}
+
+bool WriteJson(const std::string& path, const nlohmann::json& j, std::string& error) {
+    std::ofstream out(path);
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    out << j.dump(2) << "\n";
+    return static_cast<bool>(out);
+}
+
+void AddEngineFlags(CommandLine& cli, RunOptions& o) {
+    cli.AddString("--data-dir", "DIR", "where saves, the log and analytics go (default: " + DefaultDataDir() + ")",
+                  &o.dataDir);
+    cli.AddString("--assets", "DIR", "the assets folder (default: the source tree's assets/)", &o.assetsDir);
+    cli.AddFlag("--headless", "run without a window, as fast as possible", &o.headless);
+    cli.AddDouble("--seconds", "N", "stop after N seconds of game time (headless default: 10)", &o.seconds, 0, 1e7);
+    cli.AddInt("--frames", "N", "stop after N frames", &o.frames, 0, 1000000000L);
+    cli.AddDouble("--dt", "S", "fixed frame duration of a headless run in seconds (default 1/60)", &o.dt, 1e-4, 1);
+    cli.AddInt("--seed", "N", "seed of the random numbers (default 1)", &o.seed, 0, 0x7fffffffL);
+    cli.AddString("--scene", "NAME", "start in this scene instead of build index 0", &o.scene);
+    cli.AddString("--report", "FILE.json", "write what the run did: frames, times, per-phase timing", &o.report);
+    cli.AddString("--dump", "FILE.json", "write every object, its pose and its components at the end", &o.dump);
+}
+
+}  // namespace
+
+int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
+    const auto processStart = SteadyClock::now();
+    RunOptions options;
+    CommandLine cli("school");
+    AddEngineFlags(cli, options);
+    if (hooks.addFlags) hooks.addFlags(cli);
+    std::string error;
+    switch (cli.Parse(argc, argv, error)) {
+        case CommandLine::Result::Help: std::fputs(cli.Help().c_str(), stdout); return 0;
+        case CommandLine::Result::Error: std::fprintf(stderr, "%s\n", error.c_str()); return 2;
+        case CommandLine::Result::Run: break;
+    }
+    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+    if (options.assetsDir.empty()) {
+        const char* env = std::getenv("SCHOOL_ASSETS");
+        options.assetsDir = env && *env ? env : SCHOOL_DEFAULT_ASSETS;
+    }
+    std::string reason;
+    if (!PrepareDataDir(options.dataDir, reason)) {
+        std::fprintf(stderr, "school: data dir %s is not usable: %s\n", options.dataDir.c_str(), reason.c_str());
+        return 1;
+    }
+    Log::OpenFile(options.dataDir + "/game.log");
+
+    if (!options.headless) {
+        const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        std::fprintf(stderr, "school: %s; run with --headless (or ./run web for the browser)\n",
+                     display ? "this build has no window backend yet" : "no display found");
+        return 1;
+    }
+
+    OpenedSaveStore opened = OpenSaveStore(options.dataDir);
+    if (!opened.store) {
+        std::fprintf(stderr, "school: %s\n", opened.error.c_str());
+        return 1;
+    }
+    std::unique_ptr<SaveStore> saves = std::move(opened.store);
+    CurrentSaveStore::Scope currentSaves(saves.get());
+
+    RegisterPlatformTypes();
+    if (hooks.registerTypes) hooks.registerTypes();
+
+    World world;
+    world.random().Seed(static_cast<uint64_t>(options.seed));
+    world.Get<Analytics>().OpenDataDir(options.dataDir);
+    AppContext ctx{options, world, *saves};
+    if (hooks.beforeRun) {
+        int code = hooks.beforeRun(ctx);
+        if (code >= 0) return code;
+    }
+
+    ProjectSettings settings;
+    if (!LoadProjectSettings(options.assetsDir, settings, error)) {
+        std::fprintf(stderr, "school: %s\n", error.c_str());
+        return 1;
+    }
+    InstallAssetLoaders(world, options.assetsDir, settings);
+    std::string scene = options.scene;
+    if (scene.empty()) {
+        if (settings.scenes.empty()) {
+            std::fprintf(stderr, "school: %s/scenes/index.json lists no scenes\n", options.assetsDir.c_str());
+            return 1;
+        }
+        scene = settings.scenes.front();
+    } else if (std::find(settings.scenes.begin(), settings.scenes.end(), scene) == settings.scenes.end()) {
+        std::fprintf(stderr, "school: unknown scene '%s' (index.json lists:", scene.c_str());
+        for (auto& s : settings.scenes) std::fprintf(stderr, " %s", s.c_str());
+        std::fprintf(stderr, ")\n");
+        return 1;
+    }
+    if (!world.LoadSceneNow(scene, error)) {
+        std::fprintf(stderr, "school: %s\n", error.c_str());
+        return 1;
+    }
+
+    // Headless: fixed dt, real time simulated by the same step, as fast as the machine goes.
+    if (options.seconds < 0 && options.frames < 0) options.seconds = 10;
+    const float dt = static_cast<float>(options.dt);
+    const auto loopStart = SteadyClock::now();
+    double firstFrameMs = -1;
+    long frames = 0;
+    while (true) {
+        if (options.frames >= 0 && frames >= options.frames) break;
+        if (options.seconds >= 0 && world.clock().time + 1e-9 >= options.seconds) break;
+        world.Frame(dt, dt);
+        ++frames;
+        if (firstFrameMs < 0)
+            firstFrameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - processStart).count();
+        if (hooks.afterFrame) hooks.afterFrame(ctx);
+        if (!world.fatalError().empty()) {
+            std::fprintf(stderr, "school: %s\n", world.fatalError().c_str());
+            return 1;
+        }
+    }
+    const double wall = std::chrono::duration<double>(SteadyClock::now() - loopStart).count();
+
+    if (!options.report.empty()) {
+        nlohmann::json report;
+        report["frames"] = frames;
+        report["game_seconds"] = world.clock().time;
+        report["real_seconds"] = world.clock().realTime;
+        report["wall_seconds"] = wall;
+        report["first_frame_ms"] = firstFrameMs;
+        report["scene"] = world.sceneName();
+        report["seed"] = options.seed;
+        nlohmann::json timing = nlohmann::json::object();
+        for (int p = 0; p < kFramePhaseCount; ++p)
+            timing[FramePhaseName(static_cast<FramePhase>(p))] = world.phaseMilliseconds()[static_cast<size_t>(p)];
+        report["timing"] = timing;
+        if (hooks.extendReport) hooks.extendReport(ctx, report);
+        if (!WriteJson(options.report, report, error)) {
+            std::fprintf(stderr, "school: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!options.dump.empty() && !WriteJson(options.dump, DumpWorld(world), error)) {
+        std::fprintf(stderr, "school: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

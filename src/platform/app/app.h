@@ -1,0 +1,58 @@
+// The `school` executable's engine half: command line, data dir, log, saves, scene start and the
+// frame loop (headless here; the window backends call the same frame function).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/app/cli.h"
+
+class World;
+class SaveStore;
+
+struct RunOptions {
+    std::string dataDir;     ///< where save.sqlite3, game.log and analytics.jsonl live
+    std::string assetsDir;   ///< the folder holding scenes/ and templates/
+    bool headless = false;   ///< no window; frames run as fast as they can
+    double seconds = -1;     ///< stop after this much game time [s] (-1: not set)
+    long frames = -1;        ///< stop after this many frames (-1: not set)
+    double dt = 1.0 / 60.0;  ///< fixed frame duration of headless runs [s] [Limit: (0, 1]]
+    long seed = 1;           ///< seed of the world's random numbers
+    std::string scene;       ///< start scene by name; empty: build index 0
+    std::string report;      ///< write a JSON report of the run here
+    std::string dump;        ///< write the scene as it stands at the end here
+};
+
+/// What a run has at hand once the engine is up.
+struct AppContext {
+    RunOptions& options;
+    World& world;
+    SaveStore& saves;
+};
+
+/// The game's hooks into the engine's start-up and run.
+struct AppHooks {
+    /// Adds the game's own flags to the parser.
+    std::function<void(CommandLine&)> addFlags;
+    /// Registers the game's component and record types.
+    std::function<void()> registerTypes;
+    /// Runs after the data dir, the log and the save store are ready, before the first scene loads.
+    /// Return an exit code to stop there (for example after --clear-save), or -1 to go on.
+    std::function<int(AppContext&)> beforeRun;
+    /// Runs after every frame (bots, screenshots).
+    std::function<void(AppContext&)> afterFrame;
+    /// Adds the game's own entries to the --report file.
+    std::function<void(AppContext&, nlohmann::json&)> extendReport;
+};
+
+/// Parses the command line, starts the engine and runs until the run ends. Returns the exit code:
+/// 0 success, 1 a bad file, scene or data dir (one line on stderr), 2 a bad flag.
+int RunApp(int argc, const char* const* argv, const AppHooks& hooks);
+
+/// $XDG_DATA_HOME/school, else ~/.local/share/school.
+std::string DefaultDataDir();
+/// Registers the engine's own component types (shapes, samples, ...).
+void RegisterPlatformTypes();

@@ -1,0 +1,16 @@
+#include "platform/anim/anim_types.h"
+#include "platform/app/app.h"
+#include "platform/app/sample_components.h"
+#include "platform/camera/camera_types.h"
+#include "platform/fx/fx_types.h"
+#include "platform/input/joystick.h"
+#include "platform/scene/shape.h"
+
+void RegisterPlatformTypes() {
+    RegisterShapeTypes();
+    RegisterAnimTypes();
+    RegisterFxTypes();
+    RegisterInputTypes();
+    RegisterCameraTypes();
+    RegisterSampleTypes();
+}

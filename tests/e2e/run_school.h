@@ -1,0 +1,17 @@
+// Runs the school executable as a child process and collects its exit code and output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;  // stdout and stderr together
+};
+
+/// Runs SCHOOL_EXE with `args`; the environment is inherited.
+RunResult RunSchool(const std::vector<std::string>& args);
+/// A fresh empty directory under the test's temp dir.
+std::string MakeTempDir(const std::string& stem);
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
