@@ -24,13 +24,27 @@ public:
     /// False once the object has been destroyed (its memory may linger until the end of the frame).
     bool alive() const { return alive_; }
 
-    static Object* Resolve(Handle h);
+    /// The live object a handle names, or null. Inline: tweens and routines resolve every frame.
+    static Object* Resolve(Handle h) {
+        if (h.index == 0 || h.index >= table_.size()) return nullptr;
+        const Slot& s = table_[h.index];
+        return s.generation == h.generation ? s.object : nullptr;
+    }
 
 protected:
     /// Makes every Ref to this object read as null from now on.
     void Invalidate();
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    // One table for the process: Refs must resolve without knowing which world they came from, and
+    // objects kept across scene loads keep their handles. Slot 0 is the null handle.
+    static inline std::vector<Slot> table_{1};
+    static inline std::vector<uint32_t> freeSlots_;
+
     Handle handle_;
     bool alive_ = true;
 };
