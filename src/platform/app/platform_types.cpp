@@ -4,6 +4,7 @@
 #include "platform/camera/camera_types.h"
 #include "platform/fx/fx_types.h"
 #include "platform/input/joystick.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/shape.h"
 
 void RegisterPlatformTypes() {
@@ -11,6 +12,7 @@ void RegisterPlatformTypes() {
     RegisterAnimTypes();
     RegisterFxTypes();
     RegisterInputTypes();
+    RegisterPhysicsTypes();
     RegisterCameraTypes();
     RegisterSampleTypes();
 }

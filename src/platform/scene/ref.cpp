@@ -2,15 +2,15 @@
 
 Object::Object() {
     uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
+    if (!ref_detail::freeSlots.empty()) {
+        index = ref_detail::freeSlots.back();
+        ref_detail::freeSlots.pop_back();
     } else {
-        index = static_cast<uint32_t>(table_.size());
-        table_.emplace_back();
+        index = static_cast<uint32_t>(ref_detail::table.size());
+        ref_detail::table.emplace_back();
     }
-    table_[index].object = this;
-    handle_ = {index, table_[index].generation};
+    ref_detail::table[index].object = this;
+    handle_ = {index, ref_detail::table[index].generation};
 }
 
 Object::Object(const Object&) : Object() {}
@@ -20,8 +20,8 @@ Object::~Object() { Invalidate(); }
 void Object::Invalidate() {
     if (!alive_) return;
     alive_ = false;
-    Slot& s = table_[handle_.index];
+    ref_detail::Slot& s = ref_detail::table[handle_.index];
     s.object = nullptr;
     ++s.generation;
-    freeSlots_.push_back(handle_.index);
+    ref_detail::freeSlots.push_back(handle_.index);
 }

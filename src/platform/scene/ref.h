@@ -7,6 +7,19 @@
 #include <type_traits>
 #include <vector>
 
+class Object;
+
+namespace ref_detail {
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// One table for the process: Refs must resolve without knowing which world they came from, and
+// objects kept across scene loads keep their handles. Slot 0 is the null handle.
+inline std::vector<Slot> table(1);
+inline std::vector<uint32_t> freeSlots;
+}  // namespace ref_detail
+
 /// Base of everything a Ref can point at (scene objects and components).
 class Object {
 public:
@@ -26,8 +39,9 @@ public:
 
     /// The live object a handle names, or null. Inline: tweens and routines resolve every frame.
     static Object* Resolve(Handle h) {
-        if (h.index == 0 || h.index >= table_.size()) return nullptr;
-        const Slot& s = table_[h.index];
+        const auto& table = ref_detail::table;
+        if (h.index == 0 || h.index >= table.size()) return nullptr;
+        const ref_detail::Slot& s = table[h.index];
         return s.generation == h.generation ? s.object : nullptr;
     }
 
@@ -36,15 +50,6 @@ protected:
     void Invalidate();
 
 private:
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-    };
-    // One table for the process: Refs must resolve without knowing which world they came from, and
-    // objects kept across scene loads keep their handles. Slot 0 is the null handle.
-    static inline std::vector<Slot> table_{1};
-    static inline std::vector<uint32_t> freeSlots_;
-
     Handle handle_;
     bool alive_ = true;
 };

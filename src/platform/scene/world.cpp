@@ -23,6 +23,7 @@ const char* FramePhaseName(FramePhase p) {
 World::World() {
     templateStore_ = NewObject("__templates", nullptr);
     templateStore_->activeSelf_ = false;
+    templateStore_->activeInHierarchy_ = false;
     templateStore_->isPrototype_ = true;
     roots_.clear();  // the store is no scene root
     components_.reserve(1024);

@@ -1,0 +1,3 @@
+#include "game_types.h"
+
+void RegisterGameTypes() {}

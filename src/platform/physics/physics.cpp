@@ -1,0 +1,399 @@
+#include "platform/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr float kUnsorted = INFINITY;  // sort key of a slot that takes no part in this step
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
+uint32_t FirstOf(uint64_t pair) { return static_cast<uint32_t>(pair >> 32); }
+uint32_t SecondOf(uint64_t pair) { return static_cast<uint32_t>(pair & 0xffffffffu); }
+
+// Bitwise equality of two blocks of floats, unrolled and without a branch per float.
+template <size_t... I>
+bool SameWords(const uint64_t* a, const uint64_t* b, std::index_sequence<I...>) {
+    return ((... | (a[I] ^ b[I]))) == 0;
+}
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % 8 == 0 && std::is_trivially_copyable_v<T>);
+    constexpr size_t n = sizeof(T) / 8;
+    uint64_t wa[n], wb[n];
+    std::memcpy(wa, &a, sizeof(T));
+    std::memcpy(wb, &b, sizeof(T));
+    return SameWords(wa, wb, std::make_index_sequence<n>());
+}
+
+// Overlap along y and along `u`, the floor axis that is not the sweep axis. No branches: the outcomes
+// are too random to predict.
+inline bool OverlapsAcross(const Aabb& a, const Aabb& b, int u) {
+    return (int(a.min.y <= b.max.y) & int(b.min.y <= a.max.y) & int(a.min[u] <= b.max[u]) &
+            int(b.min[u] <= a.max[u])) != 0;
+}
+
+bool Related(const GameObject& a, const GameObject& b) {
+    const Transform& ta = a.transform();
+    const Transform& tb = b.transform();
+    if (!ta.parent() && !tb.parent()) return false;
+    return ta.IsChildOf(tb) || tb.IsChildOf(ta);
+}
+
+}  // namespace
+
+Physics::Physics(World& world) : world_(world) {
+    world.AddPhaseHook(FramePhase::Physics, this);
+    constexpr size_t kStart = 256;
+    entries_.reserve(kStart);
+    shapes_.reserve(kStart);
+    inputs_.reserve(kStart);
+    bounds_.reserve(kStart);
+    order_.reserve(kStart);
+    openTriggers_.reserve(kStart);
+    openSolids_.reserve(kStart);
+    contacts_.reserve(kStart);
+    current_.reserve(kStart);
+    events_.reserve(kStart);
+    solids_.reserve(64);
+}
+
+void Physics::RunPhase(FramePhase phase) {
+    if (phase == FramePhase::Physics) Step();
+}
+
+// --- colliders coming and going ------------------------------------------------------------------
+
+void Physics::Register(Collider& c) {
+    if (c.link_.physics) return;
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(entries_.size());
+        entries_.emplace_back();
+        shapes_.emplace_back();
+        inputs_.emplace_back();
+        bounds_.emplace_back();
+    }
+    Entry& e = entries_[slot];
+    e = Entry{};
+    e.collider = &c;
+    e.owner = &c.gameObject();
+    e.state = Entry::State::Live;
+    c.link_.physics = this;
+    c.link_.slot = static_cast<int>(slot);
+    ++liveCount_;
+}
+
+void Physics::OnComponentDestroyed(Component& c) {
+    auto* collider = dynamic_cast<Collider*>(&c);
+    if (!collider || collider->link_.physics != this) return;
+    const uint32_t slot = static_cast<uint32_t>(collider->link_.slot);
+    entries_[slot].state = Entry::State::Dead;
+    --liveCount_;
+    // The world tears the template store down first when it goes; nobody is left to tell then.
+    if (InContact(slot) && world_.templateStore().gameObject().alive()) MakeGhost(slot);
+}
+
+bool Physics::InContact(uint32_t slot) const {
+    for (uint64_t p : contacts_)
+        if (FirstOf(p) == slot || SecondOf(p) == slot) return true;
+    return false;
+}
+
+void Physics::MakeGhost(uint32_t slot) {
+    const Collider& source = *entries_[slot].collider;  // destroyed just now; memory still valid
+    const GameObject& from = source.gameObject();
+    GameObject* ghost = world_.CreateObject(from.name, &world_.templateStore());
+    ghost->SetActive(false);  // before the copy arrives, so the copy is never created or registered
+    ghost->tag = from.tag;
+    ghost->layer = from.layer;
+    const WorldPose pose = WorldPoseOf(from.transform());
+    ghost->transform().SetLocalPosition(pose.position);
+    ghost->transform().SetLocalRotation(pose.rotation);
+    ghost->transform().SetLocalScale(pose.scale);
+    Component* copy = ghost->AddComponent(source.Clone());  // a prototype: never created, never registered
+    entries_[slot].ghostObject = ghost;
+    entries_[slot].ghost = static_cast<Collider*>(copy);
+}
+
+// --- the step ------------------------------------------------------------------------------------
+
+void Physics::Step() {
+    RefreshShapes();
+    SortAlongAxis();
+    Sweep();
+    Diff();
+    dropped_.clear();
+    for (size_t k = 0; k < events_.size(); ++k) Deliver(events_[k]);
+    FinishStep();
+}
+
+void Physics::RefreshShapes() {
+    // Every few steps, check which floor axis the colliders spread along most.
+    const bool checkAxis = axisCheck_ == 0;
+    axisCheck_ = (axisCheck_ + 1) % 30;
+    float sum[3] = {0, 0, 0}, sumSq[3] = {0, 0, 0};
+    int active = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        e.active = false;
+        if (e.state == Entry::State::Dead && !e.release) {
+            e.release = true;
+            // The stand-in dies now, so it reads as destroyed; its memory lasts until the frame ends.
+            if (GameObject* g = std::exchange(e.ghostObject, nullptr)) world_.DestroyImmediate(g);
+            continue;
+        }
+        if (e.state != Entry::State::Live) continue;
+        Collider& c = *e.collider;
+        GameObject& owner = c.gameObject();
+        if (!c.enabled() || !owner.activeInHierarchy()) continue;
+        e.active = true;
+        e.trigger = c.isTrigger;
+        // Most colliders stand still: recompute only when the pose or a field changed.
+        const ShapeInputs now{WorldPoseOf(owner.transform()), c.shapeFields()};
+        static_assert(sizeof(ShapeInputs) == 20 * sizeof(float), "no padding to compare");
+        if (!e.shaped || !SameBits(now, inputs_[i])) {
+            inputs_[i] = now;
+            shapes_[i] = c.ShapeAt(now.pose);
+            bounds_[i] = shapes_[i].bounds();
+            e.shaped = true;
+        }
+        if (!checkAxis) continue;
+        ++active;
+        for (int k = 0; k < 3; k += 2) {
+            const float mid = 0.5f * (bounds_[i].min[k] + bounds_[i].max[k]);
+            sum[k] += mid;
+            sumSq[k] += mid * mid;
+        }
+    }
+    // Sweep along the wider of the two; switch only when the other is clearly wider.
+    if (checkAxis && active > 1) {
+        auto spread = [&](int k) { return sumSq[k] / active - (sum[k] / active) * (sum[k] / active); };
+        const int other = axis_ == 0 ? 2 : 0;
+        if (spread(other) > 1.5f * spread(axis_)) {
+            axis_ = other;
+            resort_ = true;
+        }
+    }
+}
+
+void Physics::SortAlongAxis() {
+    while (order_.size() < entries_.size())
+        order_.push_back({kUnsorted, static_cast<uint32_t>(order_.size())});
+    for (SortKey& k : order_) k.min = entries_[k.slot].active ? bounds_[k.slot].min[axis_] : kUnsorted;
+    auto less = [](const SortKey& a, const SortKey& b) { return a.min < b.min; };
+    if (std::exchange(resort_, false)) {
+        std::sort(order_.begin(), order_.end(), less);
+        return;
+    }
+    // Insertion sort: the order from the last step is nearly right, so this is close to linear.
+    for (size_t i = 1; i < order_.size(); ++i) {
+        const SortKey k = order_[i];
+        size_t j = i;
+        for (; j > 0 && less(k, order_[j - 1]); --j) order_[j] = order_[j - 1];
+        order_[j] = k;
+    }
+}
+
+void Physics::Sweep() {
+    // order_ is sorted by the minimum along the axis, so two colliders overlap along it exactly when
+    // the later one starts before the earlier one ends. Solid–solid pairs never matter, so only
+    // triggers look: back at what is still open, and ahead at the solids that start inside them.
+    current_.clear();
+    openTriggers_.clear();
+    openSolids_.clear();
+    if (candidates_.size() < entries_.size()) candidates_.resize(entries_.size());
+    uint32_t* found = candidates_.data();
+    const int across = axis_ == 0 ? 2 : 0;
+    for (size_t pos = 0; pos < order_.size(); ++pos) {
+        const SortKey k = order_[pos];
+        if (k.min == kUnsorted) break;
+        const uint32_t slot = k.slot;
+        const Aabb& b = bounds_[slot];
+        const float max = b.max[axis_];
+        if (!entries_[slot].trigger) {
+            openSolids_.push_back({max, slot});
+            continue;
+        }
+        size_t count = CollectOpen(openTriggers_, b, k.min, across, found, 0);
+        count = CollectOpen(openSolids_, b, k.min, across, found, count);
+        for (size_t ahead = pos + 1; ahead < order_.size(); ++ahead) {
+            const SortKey next = order_[ahead];
+            if (next.min > max) break;  // also stops at the unsorted tail
+            found[count] = next.slot;
+            count +=
+                size_t(!entries_[next.slot].trigger) & size_t(OverlapsAcross(b, bounds_[next.slot], across));
+        }
+        for (size_t n = 0; n < count; ++n) TestPair(slot, found[n]);
+        openTriggers_.push_back({max, slot});
+    }
+    std::sort(current_.begin(), current_.end());
+}
+
+size_t Physics::CollectOpen(std::vector<Open>& open, const Aabb& b, float min, int across, uint32_t* found,
+                            size_t count) {
+    // Drops what ended before `min` (it cannot touch anything later); what stays overlaps along the
+    // sweep axis, so only the other two need a look.
+    size_t keep = 0;
+    for (size_t k = 0; k < open.size(); ++k) {
+        const Open o = open[k];
+        const bool stays = o.max >= min;
+        open[keep] = o;
+        keep += stays;
+        found[count] = o.slot;
+        count += size_t(stays) & size_t(OverlapsAcross(b, bounds_[o.slot], across));
+    }
+    open.resize(keep);
+    return count;
+}
+
+void Physics::TestPair(uint32_t a, uint32_t b) {
+    const GameObject& oa = entries_[a].collider->gameObject();
+    const GameObject& ob = entries_[b].collider->gameObject();
+    if (&oa == &ob || Related(oa, ob)) return;
+    if (Overlaps(shapes_[a], shapes_[b])) current_.push_back(PairKey(a, b));
+}
+
+void Physics::Diff() {
+    // contacts_ (last step) and current_ are sorted: walk them together, exits first, then enters.
+    events_.clear();
+    auto difference = [&](const std::vector<uint64_t>& from, const std::vector<uint64_t>& minus, bool enter) {
+        size_t j = 0;
+        for (uint64_t p : from) {
+            while (j < minus.size() && minus[j] < p) ++j;
+            if (j == minus.size() || minus[j] != p) events_.push_back({p, enter});
+        }
+    };
+    difference(contacts_, current_, false);
+    difference(current_, contacts_, true);
+    contacts_.swap(current_);
+}
+
+bool Physics::StillTouching(uint32_t slot) const {
+    const Entry& e = entries_[slot];
+    return e.state == Entry::State::Live && e.collider->isActiveAndEnabled();
+}
+
+void Physics::Deliver(const Event& ev) {
+    const uint32_t a = FirstOf(ev.pair), b = SecondOf(ev.pair);
+    if (ev.enter && (!StillTouching(a) || !StillTouching(b))) {
+        dropped_.push_back(ev.pair);
+        return;
+    }
+    // Read entries_ afresh around each call: callbacks may add colliders and grow it.
+    auto argument = [&](uint32_t s) {
+        return entries_[s].release ? entries_[s].ghost : entries_[s].collider;
+    };
+    Collider* colliderB = argument(b);
+    if (GameObject* receiver = entries_[a].owner.Get(); receiver && colliderB)
+        Notify(*receiver, *colliderB, ev.enter);
+    Collider* colliderA = argument(a);
+    if (GameObject* receiver = entries_[b].owner.Get(); receiver && colliderA)
+        Notify(*receiver, *colliderA, ev.enter);
+}
+
+void Physics::Notify(GameObject& receiver, Collider& other, bool enter) {
+    // A component added by a callback here waits for the next event.
+    const auto& components = receiver.components();
+    const size_t n = components.size();
+    for (size_t i = 0; i < n && i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!c->alive() || !c->isActiveAndEnabled()) continue;
+        if (enter)
+            c->OnTriggerEnter(other);
+        else
+            c->OnTriggerExit(other);
+    }
+}
+
+void Physics::FinishStep() {
+    if (!dropped_.empty()) {  // both lists are sorted
+        size_t keep = 0, j = 0;
+        for (uint64_t p : contacts_) {
+            while (j < dropped_.size() && dropped_[j] < p) ++j;
+            if (j < dropped_.size() && dropped_[j] == p) continue;
+            contacts_[keep++] = p;
+        }
+        contacts_.resize(keep);
+    }
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (e.state != Entry::State::Dead || !e.release) continue;
+        e = Entry{};
+        freeSlots_.push_back(static_cast<uint32_t>(i));
+    }
+}
+
+// --- queries -------------------------------------------------------------------------------------
+
+bool Physics::Eligible(const Entry& e, LayerMask mask, bool includeTriggers) const {
+    if (e.state != Entry::State::Live) return false;
+    const Collider& c = *e.collider;
+    return c.isActiveAndEnabled() && (includeTriggers || !c.isTrigger) && mask.Contains(c.gameObject().layer);
+}
+
+int Physics::Overlap(const WorldShape& query, LayerMask mask, std::vector<Collider*>& out,
+                     bool includeTriggers) {
+    out.clear();
+    const Aabb region = query.bounds();
+    for (const Entry& e : entries_) {
+        if (!Eligible(e, mask, includeTriggers)) continue;
+        const WorldShape s = e.collider->worldShape();
+        if (s.bounds().Overlaps(region) && Overlaps(query, s)) out.push_back(e.collider);
+    }
+    return static_cast<int>(out.size());
+}
+
+int Physics::OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>& out,
+                           bool includeTriggers) {
+    return Overlap(WorldShape::Sphere(center, radius), mask, out, includeTriggers);
+}
+
+int Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask,
+                        std::vector<Collider*>& out, bool includeTriggers) {
+    return Overlap(WorldShape::Box(center, glm::mat3_cast(glm::normalize(rotation)), glm::abs(halfExtents)),
+                   mask, out, includeTriggers);
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
+                      bool includeTriggers) {
+    const float len = glm::length(direction);
+    if (len < 1e-9f || !(maxDistance >= 0)) return false;
+    const Vec3 dir = direction / len;
+    float best = maxDistance;
+    bool found = false;
+    for (const Entry& e : entries_) {
+        if (!Eligible(e, mask, includeTriggers)) continue;
+        float t;
+        Vec3 normal;
+        if (RaycastShape(e.collider->worldShape(), origin, dir, best, t, normal) && (!found || t < best)) {
+            found = true;
+            best = t;
+            hit.collider = e.collider;
+            hit.distance = t;
+            hit.point = origin + dir * t;
+            hit.normal = normal;
+        }
+    }
+    return found;
+}
+
+void Physics::GatherSolids(const Aabb& region, LayerMask mask, const Collider& self,
+                           std::vector<WorldShape>& out) {
+    out.clear();
+    const Transform& own = self.transform();
+    for (const Entry& e : entries_) {
+        if (!Eligible(e, mask, false) || e.collider == &self) continue;
+        if (e.collider->transform().IsChildOf(own)) continue;  // its own parts never block it
+        const WorldShape s = e.collider->worldShape();
+        if (s.bounds().Overlaps(region)) out.push_back(s);
+    }
+}

@@ -1,0 +1,139 @@
+// Physics: trigger contacts between colliders, overlap and ray queries, and the solids character
+// controllers walk against. Include this one header for all of the engine's physics.
+// Cost: per step O(colliders + touching pairs): shapes are recomputed only for colliders that moved or
+// changed, then a sort-and-sweep over bounds kept sorted from the last step; ~30 µs for 500 colliders
+// with 60 moving triggers (bench_physics), no allocation once its lists have grown. Queries are
+// O(colliders), ~10–20 ns per collider.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/geometry.h"
+#include "platform/scene/scene.h"
+#include "platform/serial/registry.h"
+
+inline constexpr LayerMask kAllLayers{0xffffffffu};
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec3 point{0};
+    Vec3 normal{0};      ///< Unit normal of the surface hit.
+    float distance = 0;  ///< From the ray's origin. [m]
+};
+
+class Physics : public Service {
+public:
+    explicit Physics(World& world);
+
+    /// One step: this step's touching pairs against the last step's, then exits, then enters (see the
+    /// notes at the end). The world runs it in the physics phase.
+    void Step();
+
+    /// Active, enabled colliders on layers in `mask` that touch the sphere. Clears `out` first.
+    int OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>& out,
+                      bool includeTriggers);
+    /// The same for an oriented box of half extents `halfExtents` [m].
+    int OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask, std::vector<Collider*>& out,
+                   bool includeTriggers);
+    /// The nearest collider the ray meets within maxDistance [m]; shapes holding the origin are skipped.
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
+                 bool includeTriggers = false);
+
+    /// Colliders created and not destroyed, active or not.
+    int colliderCount() const { return liveCount_; }
+    /// Pairs touching as of the last step.
+    int contactCount() const { return static_cast<int>(contacts_.size()); }
+
+    void RunPhase(FramePhase phase) override;
+    void OnComponentDestroyed(Component& c) override;
+
+private:
+    friend class Collider;
+    friend class CharacterController;
+
+    struct Entry {
+        enum class State : uint8_t { Free, Live, Dead };
+        Collider* collider = nullptr;  // live; when dead, valid memory only until the frame ends
+        Ref<GameObject> owner;         // its components receive the events
+        GameObject* ghostObject = nullptr;
+        Collider* ghost = nullptr;  // stands in for a destroyed collider in its exits
+        State state = State::Free;
+        bool release = false;  // destroyed before this step: exits go out now, then the slot is freed
+        bool shaped = false;   // shapes_ and inputs_ hold its shape
+        bool active = false;
+        bool trigger = false;
+    };
+    struct ShapeInputs {  // what shapes_[slot] was computed from
+        WorldPose pose;
+        Collider::ShapeFields fields;
+    };
+    struct SortKey {
+        float min;
+        uint32_t slot;
+    };
+    struct Open {
+        float max;
+        uint32_t slot;
+    };
+    struct Event {
+        uint64_t pair;
+        bool enter;
+    };
+
+    void Register(Collider& c);
+    void RefreshShapes();
+    void SortAlongAxis();
+    void Sweep();
+    size_t CollectOpen(std::vector<Open>& open, const Aabb& b, float min, int across, uint32_t* found,
+                       size_t count);
+    void TestPair(uint32_t a, uint32_t b);
+    void Diff();
+    void Deliver(const Event& e);
+    void Notify(GameObject& receiver, Collider& other, bool enter);
+    void FinishStep();
+    bool StillTouching(uint32_t slot) const;
+    bool InContact(uint32_t slot) const;
+    void MakeGhost(uint32_t slot);
+    int Overlap(const WorldShape& query, LayerMask mask, std::vector<Collider*>& out, bool includeTriggers);
+    bool Eligible(const Entry& e, LayerMask mask, bool includeTriggers) const;
+    void GatherSolids(const Aabb& region, LayerMask mask, const Collider& self, std::vector<WorldShape>& out);
+
+    World& world_;
+    std::vector<Entry> entries_;  // by slot
+    std::vector<WorldShape> shapes_;
+    std::vector<ShapeInputs> inputs_;
+    std::vector<Aabb> bounds_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<SortKey> order_;  // every slot, sorted by its bounds' minimum along axis_
+    std::vector<Open> openTriggers_, openSolids_;
+    std::vector<uint32_t> candidates_;
+    std::vector<uint64_t> contacts_, current_, dropped_;
+    std::vector<Event> events_;
+    std::vector<WorldShape> solids_;  // character controllers' scratch
+    int axis_ = 0;                    // 0 (x) or 2 (z)
+    bool resort_ = false;
+    int axisCheck_ = 0;
+    int liveCount_ = 0;
+};
+
+/// Registers the collider and character controller types with the reflection registry.
+void RegisterPhysicsTypes();
+
+// Notes
+// - Contacts: a pair counts when at least one side is a trigger (trigger–trigger included), the two
+//   colliders sit on different objects and neither object is the other's ancestor, and the shapes touch.
+//   Only active, enabled colliders touch, so disabling a collider, deactivating or destroying its object,
+//   resizing it or moving it by its transform all show up at the next step.
+// - Delivery: every component of each side's object that is active and enabled at the moment of the
+//   call gets OnTriggerExit / OnTriggerEnter with the other side's collider, one side after the other
+//   (the collider registered first, as a rule, goes first). A component switched off or destroyed by an
+//   earlier callback gets nothing more. An enter
+//   whose collider stopped touching before its turn (switched off by an earlier callback) is dropped, and
+//   then no exit follows.
+// - Destroyed colliders: the surviving side gets the exit at the next step. By then the world has freed
+//   the collider, so the exit passes a stand-in: a dead copy (alive() false, Refs to it null) of the same
+//   type and fields on a dead copy of its object (name, tag, layer, last world pose). The stand-in's
+//   memory stays valid until the end of that frame.

@@ -1,0 +1,789 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/physics/physics.h"
+#include "platform/scene/scene.h"
+#include "platform/serial/registry.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Writes "label:enter:Other" / "label:exit:Other" (and ticks, when asked) into a shared journal.
+struct ContactLog : Component {
+    Lines* journal = nullptr;
+    std::string label;
+    bool logTicks = false;
+    std::function<void(ContactLog&, Collider&, bool enter)> onContact;  // runs after the line is written
+    std::function<void(ContactLog&)> onTick;
+
+    void OnTriggerEnter(Collider& other) override { Note(other, true); }
+    void OnTriggerExit(Collider& other) override { Note(other, false); }
+    void Tick() override {
+        if (onTick) {
+            auto run = onTick;  // the hook may clear itself
+            run(*this);
+        }
+        if (logTicks) journal->push_back(label + ":tick");
+    }
+    void LateTick() override {
+        if (logTicks) journal->push_back(label + ":late");
+    }
+    void Note(Collider& other, bool enter) {
+        journal->push_back(label + (enter ? ":enter:" : ":exit:") + other.gameObject().name);
+        if (onContact) onContact(*this, other, enter);
+    }
+};
+
+enum class Kind { Sphere, Box, Capsule };
+
+// The smallest scenes: a few named objects, each with one collider and a contact log labelled by name.
+struct Scene {
+    Lines journal;  // outlives the world
+    World world;
+    Physics& physics = world.Get<Physics>();
+
+    GameObject* Add(const std::string& name, Kind kind, Vec3 position, bool trigger, Vec3 euler = Vec3(0),
+                    Transform* parent = nullptr) {
+        GameObject* o = world.CreateObject(name, parent);
+        o->transform().SetLocalPosition(position);
+        o->transform().SetLocalEulerAngles(euler);
+        Collider* c = nullptr;
+        switch (kind) {
+            case Kind::Sphere:
+                c = o->AddComponent<SphereCollider>();
+                break;
+            case Kind::Box:
+                c = o->AddComponent<BoxCollider>();
+                break;
+            case Kind::Capsule:
+                c = o->AddComponent<CapsuleCollider>();
+                break;
+        }
+        c->isTrigger = trigger;
+        Log(o, name);
+        return o;
+    }
+    ContactLog* Log(GameObject* o, const std::string& label) {
+        auto* log = o->AddComponent<ContactLog>();
+        log->journal = &journal;
+        log->label = label;
+        return log;
+    }
+    void Frame() { world.Frame(0.1f, 0.1f); }
+    Lines Take() { return std::exchange(journal, {}); }
+};
+
+void MoveTo(GameObject* o, Vec3 p) { o->transform().SetLocalPosition(p); }
+
+// --- contacts ------------------------------------------------------------------------------------
+
+TEST(PhysicsContacts, EnterAndExitReachEveryComponentOnBothSides) {
+    Scene s;
+    s.Add("Zone", Kind::Sphere, {0, 0, 0}, true);
+    GameObject* crate = s.Add("Crate", Kind::Box, {5, 0, 0}, false);
+    s.Log(crate, "Crate2");
+    s.Frame();
+    EXPECT_TRUE(s.Take().empty());
+    MoveTo(crate, {0.8f, 0, 0});
+    s.Frame();
+    EXPECT_EQ(s.Take(), (Lines{"Zone:enter:Crate", "Crate:enter:Zone", "Crate2:enter:Zone"}));
+    s.Frame();
+    EXPECT_TRUE(s.Take().empty()) << "a lasting contact reports nothing more";
+    MoveTo(crate, {5, 0, 0});
+    s.Frame();
+    EXPECT_EQ(s.Take(), (Lines{"Zone:exit:Crate", "Crate:exit:Zone", "Crate2:exit:Zone"}));
+}
+
+TEST(PhysicsContacts, ExitsComeBeforeEntersInOneStep) {
+    Scene s;
+    s.Add("Left", Kind::Box, {-2, 0, 0}, true);
+    s.Add("Right", Kind::Box, {2, 0, 0}, true);
+    GameObject* ball = s.Add("Ball", Kind::Sphere, {-2, 0, 0}, false);
+    s.Frame();
+    s.Take();
+    MoveTo(ball, {2, 0, 0});
+    s.Frame();
+    EXPECT_EQ(s.Take(), (Lines{"Left:exit:Ball", "Ball:exit:Left", "Right:enter:Ball", "Ball:enter:Right"}));
+}
+
+TEST(PhysicsContacts, WhichPairsReport) {
+    struct Case {
+        const char* name;
+        Kind a;
+        bool triggerA;
+        Kind b;
+        bool triggerB;
+        Vec3 offset;
+        bool reports;
+    };
+    const Case cases[] = {
+        {"trigger sphere, solid sphere", Kind::Sphere, true, Kind::Sphere, false, {0.9f, 0, 0}, true},
+        {"trigger-trigger counts", Kind::Sphere, true, Kind::Box, true, {0.9f, 0, 0}, true},
+        {"solid-solid never reports", Kind::Box, false, Kind::Sphere, false, {0.2f, 0, 0}, false},
+        {"spheres apart", Kind::Sphere, true, Kind::Sphere, false, {1.1f, 0, 0}, false},
+        {"capsule reaches up to its cap", Kind::Capsule, true, Kind::Sphere, false, {0, 1.45f, 0}, true},
+        {"capsule is thin at its side", Kind::Capsule, true, Kind::Sphere, false, {1.05f, 0, 0}, false},
+        {"box corner misses a sphere off its diagonal",
+         Kind::Box,
+         true,
+         Kind::Sphere,
+         false,
+         {0.9f, 0.9f, 0},
+         false},
+        {"capsule meets box face", Kind::Capsule, false, Kind::Box, true, {0.95f, 0.5f, 0}, true},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.Add("A", c.a, {0, 0, 0}, c.triggerA);
+        s.Add("B", c.b, c.offset, c.triggerB);
+        s.Frame();
+        const Lines expected = c.reports ? Lines{"A:enter:B", "B:enter:A"} : Lines{};
+        EXPECT_EQ(s.Take(), expected) << c.name;
+    }
+}
+
+TEST(PhysicsContacts, RotationScaleAndParentsPlaceTheShape) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, GameObject* zone, GameObject* ball)> change;
+    };
+    // The ball sits at x = 0.8 with radius 0.2: clear of a unit box (face at 0.5, gap 0.1).
+    const Case cases[] = {
+        {"box turned 45° reaches 0.707 along x",
+         [](Scene&, GameObject* zone, GameObject*) {
+             zone->transform().SetLocalEulerAngles({0, 45, 0});
+         }},
+        {"box scaled by 1.4",
+         [](Scene&, GameObject* zone, GameObject*) { zone->transform().SetLocalScale(Vec3(1.4f)); }},
+        {"box size grown",
+         [](Scene&, GameObject* zone, GameObject*) { zone->GetComponent<BoxCollider>()->size = Vec3(1.3f); }},
+        {"box center shifted",
+         [](Scene&, GameObject* zone, GameObject*) {
+             zone->GetComponent<BoxCollider>()->center = {0.2f, 0, 0};
+         }},
+        {"ball radius grown",
+         [](Scene&, GameObject*, GameObject* ball) { ball->GetComponent<SphereCollider>()->radius = 0.35f; }},
+        {"ball's parent moved",
+         [](Scene&, GameObject*, GameObject* ball) {
+             ball->transform().parent()->SetLocalPosition({-0.2f, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        GameObject* zone = s.Add("Zone", Kind::Box, {0, 0, 0}, true);
+        GameObject* holder = s.world.CreateObject("Holder");
+        GameObject* ball = s.Add("Ball", Kind::Sphere, {0.8f, 0, 0}, false, Vec3(0), &holder->transform());
+        ball->GetComponent<SphereCollider>()->radius = 0.2f;
+        s.Frame();
+        EXPECT_TRUE(s.Take().empty()) << c.name;
+        c.change(s, zone, ball);
+        s.Frame();
+        EXPECT_EQ(s.Take(), (Lines{"Zone:enter:Ball", "Ball:enter:Zone"})) << c.name;
+    }
+}
+
+TEST(PhysicsContacts, SwitchingOffReportsExitAndSwitchingOnEntersAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* zone, GameObject* ball, bool on)> set;
+        Lines exits;  // what the switch-off reports; the switch-on reports both enters
+    };
+    const Case cases[] = {
+        {"trigger collider disabled",
+         [](GameObject* zone, GameObject*, bool on) { zone->GetComponent<Collider>()->SetEnabled(on); },
+         {"Zone:exit:Ball", "Ball:exit:Zone"}},
+        {"solid collider disabled",
+         [](GameObject*, GameObject* ball, bool on) { ball->GetComponent<Collider>()->SetEnabled(on); },
+         {"Zone:exit:Ball", "Ball:exit:Zone"}},
+        {"solid's object deactivated: only the zone hears",
+         [](GameObject*, GameObject* ball, bool on) { ball->SetActive(on); },
+         {"Zone:exit:Ball"}},
+        {"zone's parent deactivated: only the ball hears",
+         [](GameObject* zone, GameObject*, bool on) {
+             zone->transform().parent()->gameObject().SetActive(on);
+         },
+         {"Ball:exit:Zone"}},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        GameObject* parent = s.world.CreateObject("Parent");
+        GameObject* zone = s.Add("Zone", Kind::Sphere, {0, 0, 0}, true, Vec3(0), &parent->transform());
+        GameObject* ball = s.Add("Ball", Kind::Sphere, {0.5f, 0, 0}, false);
+        s.Frame();
+        s.Take();
+        c.set(zone, ball, false);
+        EXPECT_TRUE(s.Take().empty()) << c.name << ": nothing inside the call";
+        s.Frame();
+        EXPECT_EQ(s.Take(), c.exits) << c.name;
+        s.Frame();
+        EXPECT_TRUE(s.Take().empty()) << c.name;
+        c.set(zone, ball, true);
+        EXPECT_TRUE(s.Take().empty()) << c.name << ": nothing inside the call";
+        s.Frame();
+        EXPECT_EQ(s.Take(), (Lines{"Zone:enter:Ball", "Ball:enter:Zone"})) << c.name;
+    }
+}
+
+TEST(PhysicsContacts, DisabledComponentHearsNothing) {
+    Scene s;
+    GameObject* zone = s.Add("Zone", Kind::Sphere, {0, 0, 0}, true);
+    zone->GetComponent<ContactLog>()->SetEnabled(false);
+    s.Add("Ball", Kind::Sphere, {0.5f, 0, 0}, false);
+    s.Frame();
+    EXPECT_EQ(s.Take(), (Lines{"Ball:enter:Zone"}));
+}
+
+TEST(PhysicsContacts, DestroyedSideIsReportedToTheSurvivorOnly) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, GameObject* ball)> destroy;
+        int framesUntilExit;  // frames run after the call until the exit shows
+    };
+    const Case cases[] = {
+        {"deferred", [](Scene& s, GameObject* ball) { s.world.Destroy(ball); }, 2},
+        {"immediate", [](Scene& s, GameObject* ball) { s.world.DestroyImmediate(ball); }, 1},
+        {"immediate from a tick, same frame",
+         [](Scene& s, GameObject* ball) {
+             GameObject* driver = s.world.CreateObject("Driver");
+             ContactLog* d = s.Log(driver, "Driver");
+             d->onTick = [ball](ContactLog& self) {
+                 self.world().DestroyImmediate(ball);
+                 self.onTick = nullptr;
+             };
+         },
+         1},
+        {"its parent destroyed, deferred",
+         [](Scene& s, GameObject* ball) { s.world.Destroy(&ball->transform().parent()->gameObject()); }, 2},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.Add("Zone", Kind::Sphere, {0, 0, 0}, true)->tag = "Area";
+        GameObject* holder = s.world.CreateObject("Holder");
+        GameObject* ball = s.Add("Ball", Kind::Sphere, {0.5f, 0, 0}, false, Vec3(0), &holder->transform());
+        ball->tag = "Coin";
+        ball->layer = 3;
+        holder->transform().SetLocalPosition({0, 0.25f, 0});
+        ContactLog* zoneLog = s.world.Find("Zone")->GetComponent<ContactLog>();
+        std::string seen;
+        zoneLog->onContact = [&](ContactLog&, Collider& other, bool enter) {
+            if (enter) return;
+            // The stand-in reads as destroyed but still answers with what the ball was.
+            const Vec3 p = other.worldShape().center;
+            seen = other.gameObject().name + " " + other.gameObject().tag + " " +
+                   std::to_string(other.gameObject().layer) + (other.alive() ? " alive" : " dead") +
+                   (Ref<Collider>(&other) ? " ref" : " null") + " y=" + std::to_string(p.y).substr(0, 4);
+        };
+        s.Frame();
+        s.Take();
+        c.destroy(s, ball);
+        for (int i = 1; i < c.framesUntilExit; ++i) {
+            s.Frame();
+            EXPECT_TRUE(s.Take().empty()) << c.name << " frame " << i;
+        }
+        s.Frame();
+        EXPECT_EQ(s.Take(), (Lines{"Zone:exit:Ball"})) << c.name;
+        EXPECT_EQ(seen, "Ball Coin 3 dead null y=0.25") << c.name;
+        s.Frame();
+        s.Frame();
+        EXPECT_TRUE(s.Take().empty()) << c.name;
+        EXPECT_EQ(s.physics.colliderCount(), 1) << c.name;
+        EXPECT_EQ(s.physics.contactCount(), 0) << c.name;
+    }
+}
+
+TEST(PhysicsContacts, RemovingOnlyTheColliderTellsBothObjects) {
+    Scene s;
+    GameObject* zone = s.Add("Zone", Kind::Sphere, {0, 0, 0}, true);
+    s.Add("Ball", Kind::Sphere, {0.5f, 0, 0}, false);
+    s.Frame();
+    s.Take();
+    s.world.Destroy(zone->GetComponent<Collider>());  // the object and its log stay
+    s.Frame();
+    s.Frame();
+    EXPECT_EQ(s.Take(), (Lines{"Zone:exit:Ball", "Ball:exit:Zone"}));
+}
+
+TEST(PhysicsContacts, CallbacksThatSwitchOthersOffStopTheirLaterEvents) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, GameObject* victim)> act;
+    };
+    const Case cases[] = {
+        {"deactivated", [](World&, GameObject* v) { v->SetActive(false); }},
+        {"destroyed at once", [](World& w, GameObject* v) { w.DestroyImmediate(v); }},
+        {"collider disabled", [](World&, GameObject* v) { v->GetComponent<Collider>()->SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        GameObject* zone = s.Add("Zone", Kind::Sphere, {0, 0, 0}, true);
+        GameObject* first = s.Add("First", Kind::Sphere, {5, 0, 0}, false);
+        GameObject* victim = s.Add("Victim", Kind::Sphere, {5, 0, 0}, false);
+        s.Frame();
+        s.Take();
+        zone->GetComponent<ContactLog>()->onContact = [&](ContactLog&, Collider& other, bool enter) {
+            if (enter && other.gameObject().name == "First") c.act(s.world, victim);
+        };
+        MoveTo(first, {0.5f, 0, 0});
+        MoveTo(victim, {-0.5f, 0, 0});
+        s.Frame();
+        EXPECT_EQ(s.Take(), (Lines{"Zone:enter:First", "First:enter:Zone"})) << c.name;
+        s.Frame();
+        EXPECT_TRUE(s.Take().empty()) << c.name << ": no exit for an enter that never came";
+        EXPECT_EQ(s.physics.contactCount(), 1) << c.name;
+    }
+}
+
+TEST(PhysicsContacts, DestroyingTheOtherSideInsideItsEnterStillEndsInAnExit) {
+    Scene s;
+    GameObject* zone = s.Add("Zone", Kind::Sphere, {0, 0, 0}, true);
+    GameObject* coin = s.Add("Coin", Kind::Sphere, {0.5f, 0, 0}, false);
+    zone->GetComponent<ContactLog>()->onContact = [&](ContactLog& self, Collider&, bool enter) {
+        if (enter) self.world().DestroyImmediate(coin);
+    };
+    s.Frame();
+    EXPECT_EQ(s.Take(), (Lines{"Zone:enter:Coin"})) << "the coin's side is gone before its turn";
+    s.Frame();
+    EXPECT_EQ(s.Take(), (Lines{"Zone:exit:Coin"}));
+}
+
+TEST(PhysicsContacts, ActivationDuringTickEntersInThatFramesPhysicsPhase) {
+    Scene s;
+    s.Add("Zone", Kind::Sphere, {0, 0, 0}, true);
+    GameObject* ball = s.Add("Ball", Kind::Sphere, {0.5f, 0, 0}, false);
+    ball->SetActive(false);
+    ContactLog* driver = s.Log(s.world.CreateObject("Driver"), "Driver");
+    s.Frame();
+    s.Take();
+    driver->logTicks = true;
+    driver->onTick = [&](ContactLog& self) {
+        ball->SetActive(true);
+        self.onTick = nullptr;
+    };
+    s.Frame();
+    // The tick line is written after SetActive returned, so the enters came later, before late tick.
+    EXPECT_EQ(s.Take(), (Lines{"Driver:tick", "Zone:enter:Ball", "Ball:enter:Zone", "Driver:late"}));
+}
+
+TEST(PhysicsContacts, CopiesRegisterOnTheirOwn) {
+    Scene s;
+    GameObject* zone = s.Add("Zone", Kind::Sphere, {0, 0, 0}, true);
+    s.Add("Ball", Kind::Sphere, {0.5f, 0, 0}, false);
+    s.Frame();
+    s.Take();
+    RegisterPhysicsTypes();  // Instantiate copies through the registry
+    RegisterType<ContactLog>("PhysicsTestContactLog");
+    GameObject* copy = s.world.Instantiate(*zone);
+    copy->name = "Copy";
+    copy->GetComponent<ContactLog>()->label = "Copy";
+    s.Frame();
+    Lines got = s.Take();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (Lines{"Ball:enter:Copy", "Copy:enter:Ball", "Copy:enter:Zone", "Zone:enter:Copy"}));
+    EXPECT_EQ(s.physics.colliderCount(), 3);
+}
+
+// Random scenes: the sweep must find exactly the pairs an all-pairs test finds, also after the scene
+// turns from wide along x to wide along z (the sweep axis follows).
+TEST(PhysicsContacts, BroadPhaseMatchesAllPairs) {
+    using Pair = std::pair<const Collider*, const Collider*>;
+    struct Tracker : Component {
+        std::map<Pair, int>* touching = nullptr;
+        void Count(Collider& other, int d) {
+            const Collider* self = GetComponent<Collider>();
+            (*touching)[std::minmax(self, static_cast<const Collider*>(&other))] += d;
+        }
+        void OnTriggerEnter(Collider& other) override { Count(other, 1); }
+        void OnTriggerExit(Collider& other) override { Count(other, -1); }
+    };
+    for (const Vec3 extent : {Vec3(10, 2, 4), Vec3(4, 2, 10)}) {
+        std::mt19937 rng(7);
+        auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        World world;
+        Physics& physics = world.Get<Physics>();
+        std::map<Pair, int> touching;
+        std::vector<GameObject*> objects;
+        std::vector<Collider*> colliders;
+        for (int i = 0; i < 160; ++i) {
+            // A few objects hang under others: parent and child never touch each other.
+            Transform* parent =
+                (i > 10 && i % 9 == 0) ? &objects[static_cast<size_t>(i - 3)]->transform() : nullptr;
+            GameObject* o = world.CreateObject("O" + std::to_string(i), parent);
+            o->transform().SetLocalPosition(
+                {uniform(-extent.x, extent.x), uniform(0, extent.y), uniform(-extent.z, extent.z)});
+            o->transform().SetLocalEulerAngles({uniform(0, 360), uniform(0, 360), 0});
+            Collider* c;
+            if (i % 3 == 0) {
+                auto* s = o->AddComponent<SphereCollider>();
+                s->radius = uniform(0.1f, 1);
+                c = s;
+            } else if (i % 3 == 1) {
+                auto* b = o->AddComponent<BoxCollider>();
+                b->size = {uniform(0.2f, 3), uniform(0.2f, 1), uniform(0.2f, 2)};
+                c = b;
+            } else {
+                auto* k = o->AddComponent<CapsuleCollider>();
+                k->radius = uniform(0.1f, 0.5f);
+                c = k;
+            }
+            c->isTrigger = rng() % 3 == 0;
+            o->AddComponent<Tracker>()->touching = &touching;
+            objects.push_back(o);
+            colliders.push_back(c);
+        }
+        for (int frame = 0; frame < 40; ++frame) {
+            world.Frame(0.1f, 0.1f);
+            std::map<Pair, int> expected;
+            for (size_t i = 0; i < colliders.size(); ++i)
+                for (size_t j = i + 1; j < colliders.size(); ++j) {
+                    const Collider* a = colliders[i];
+                    const Collider* b = colliders[j];
+                    if (!a->isTrigger && !b->isTrigger) continue;
+                    if (a->transform().IsChildOf(b->transform()) || b->transform().IsChildOf(a->transform()))
+                        continue;
+                    if (Overlaps(a->worldShape(), b->worldShape())) expected[std::minmax(a, b)] = 2;
+                }
+            std::erase_if(touching, [](const auto& kv) { return kv.second == 0; });
+            ASSERT_EQ(touching, expected) << "extent x " << extent.x << ", frame " << frame;
+            EXPECT_EQ(physics.contactCount(), static_cast<int>(expected.size()));
+            ASSERT_GT(expected.size(), 10u) << "the scene should be busy";
+            for (GameObject* o : objects) {
+                Transform& t = o->transform();
+                if (frame == 5 && !t.parent()) {  // the scene turns a quarter: wide the other way
+                    const Vec3 p = t.localPosition();
+                    t.SetLocalPosition({p.z, p.y, -p.x});
+                } else if (rng() % 3 == 0) {
+                    t.Translate({uniform(-1, 1), uniform(-0.3f, 0.3f), uniform(-1, 1)});
+                }
+            }
+        }
+    }
+}
+
+// --- queries -------------------------------------------------------------------------------------
+
+struct QueryScene : Scene {
+    QueryScene() {
+        world.SetLayerNames({"Default", "Props", "Zones"});
+        GameObject* floor = Add("Floor", Kind::Box, {0, -0.5f, 0}, false);
+        floor->GetComponent<BoxCollider>()->size = {20, 1, 20};
+        Add("Crate", Kind::Box, {2, 0.5f, 0}, false)->layer = 1;
+        GameObject* tall = Add("TallCrate", Kind::Box, {-2, 1, 0}, false, {0, 45, 0});
+        tall->GetComponent<BoxCollider>()->size = {1, 2, 1};
+        tall->layer = 1;
+        Add("Zone", Kind::Sphere, {0, 0.5f, 3}, true)->layer = 2;
+        Add("Pillar", Kind::Capsule, {0, 1, -3}, false)->layer = 1;
+        GameObject* ramp = Add("Ramp", Kind::Box, {6, 0.5f, 0}, false, {0, 0, 45});
+        ramp->GetComponent<BoxCollider>()->size = {2, 0.2f, 2};
+    }
+    static std::vector<std::string> Names(const std::vector<Collider*>& cs) {
+        std::vector<std::string> n;
+        for (Collider* c : cs) n.push_back(c->gameObject().name);
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+};
+
+TEST(PhysicsQueries, OverlapSphereAndBoxHonourLayersAndTriggers) {
+    struct Case {
+        const char* name;
+        bool box;
+        Vec3 center;
+        Vec3 size;  // sphere: size.x is the radius; box: half extents
+        float yaw;
+        uint32_t mask;
+        bool triggers;
+        std::vector<std::string> expected;
+    };
+    const uint32_t all = kAllLayers.bits;
+    const std::vector<Case> cases = {
+        {"sphere over the crate", false, {2, 1.2f, 0}, {0.3f, 0, 0}, 0, all, true, {"Crate"}},
+        {"sphere down to the floor", false, {2, 0.5f, 0}, {0.6f, 0, 0}, 0, all, true, {"Crate", "Floor"}},
+        {"props only", false, {2, 0.5f, 0}, {0.6f, 0, 0}, 0, 1u << 1, true, {"Crate"}},
+        {"zone skipped without triggers", false, {0, 0.5f, 2.2f}, {0.55f, 0, 0}, 0, all, false, {"Floor"}},
+        {"zone with triggers", false, {0, 0.5f, 2.2f}, {0.55f, 0, 0}, 0, all, true, {"Floor", "Zone"}},
+        {"empty mask", false, {2, 0.5f, 0}, {5, 0, 0}, 0, 0, true, {}},
+        {"sphere just off the turned crate's corner", false, {-2, 1, 0.85f}, {0.1f, 0, 0}, 0, all, true, {}},
+        {"sphere inside the turned crate's corner",
+         false,
+         {-2, 1, 0.6f},
+         {0.1f, 0, 0},
+         0,
+         all,
+         true,
+         {"TallCrate"}},
+        {"sphere by the pillar's cap", false, {0, 2.2f, -3}, {0.25f, 0, 0}, 0, all, true, {"Pillar"}},
+        {"box above everything", true, {0, 3, 0}, {10, 0.5f, 10}, 0, all, true, {}},
+        {"thin box through the props",
+         true,
+         {0, 0.5f, 0},
+         {3, 0.1f, 0.1f},
+         0,
+         1u << 1,
+         true,
+         {"Crate", "TallCrate"}},
+        {"the same box turned reaches the pillar instead",
+         true,
+         {0, 0.5f, 0},
+         {3, 0.1f, 0.1f},
+         90,
+         1u << 1,
+         true,
+         {"Pillar"}},
+    };
+    QueryScene s;
+    std::vector<Collider*> out;
+    for (const Case& c : cases) {
+        if (c.box)
+            s.physics.OverlapBox(c.center, c.size, QuatFromEuler({0, c.yaw, 0}), LayerMask{c.mask}, out,
+                                 c.triggers);
+        else
+            s.physics.OverlapSphere(c.center, c.size.x, LayerMask{c.mask}, out, c.triggers);
+        EXPECT_EQ(QueryScene::Names(out), c.expected) << c.name;
+    }
+}
+
+TEST(PhysicsQueries, RaycastFindsTheNearestSurface) {
+    struct Case {
+        const char* name;
+        Vec3 origin;
+        Vec3 dir;
+        float maxDistance;
+        uint32_t mask;
+        const char* hit;  // "" for no hit
+        float distance;
+        Vec3 normal;
+    };
+    const uint32_t all = kAllLayers.bits;
+    const Vec3 down{0, -1, 0};
+    const Vec3 rampUp = QuatFromEuler({0, 0, 45}) * kUp;
+    const std::vector<Case> cases = {
+        {"down onto the crate", {2, 3, 0}, down, 10, all, "Crate", 2, {0, 1, 0}},
+        {"down past the crate's edge to the floor", {2.55f, 3, 0}, down, 10, all, "Floor", 3, {0, 1, 0}},
+        {"just inside the edge", {2.45f, 3, 0}, down, 10, all, "Crate", 2, {0, 1, 0}},
+        {"props masked out", {2, 3, 0}, down, 10, 1u << 0, "Floor", 3, {0, 1, 0}},
+        {"too short", {2, 3, 0}, down, 1.5f, all, "", 0, {}},
+        {"triggers are skipped", {0, 3, 3}, down, 10, all, "Floor", 3, {0, 1, 0}},
+        {"down onto the ramp's slanted top",
+         {6, 3, 0},
+         down,
+         10,
+         all,
+         "Ramp",
+         3 - (0.5f + 0.1f * std::sqrt(2.0f)),
+         rampUp},
+        {"sideways into the pillar", {-3, 1, -3}, {1, 0, 0}, 10, all, "Pillar", 2.5f, {-1, 0, 0}},
+        {"down onto the pillar's cap", {0, 4, -3}, down, 10, all, "Pillar", 2, {0, 1, 0}},
+        {"from inside the crate the floor is next", {2, 0.5f, 0}, down, 10, all, "Floor", 0.5f, {0, 1, 0}},
+        {"up into the sky", {0, 3, 0}, {0, 1, 0}, 100, all, "", 0, {}},
+        {"a long direction is made unit", {2, 3, 0}, {0, -5, 0}, 10, all, "Crate", 2, {0, 1, 0}},
+    };
+    QueryScene s;
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = s.physics.Raycast(c.origin, c.dir, c.maxDistance, LayerMask{c.mask}, hit);
+        EXPECT_EQ(found ? hit.collider->gameObject().name : std::string(), c.hit) << c.name;
+        if (!found || !*c.hit) continue;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-3f) << c.name;
+        EXPECT_NEAR(glm::distance(hit.point, c.origin + glm::normalize(c.dir) * hit.distance), 0, 1e-4f)
+            << c.name;
+    }
+}
+
+// --- character controller ------------------------------------------------------------------------
+
+struct WalkScene : Scene {
+    GameObject* player = nullptr;
+    CharacterController* cc = nullptr;
+    WalkScene() {
+        GameObject* floor = Add("Floor", Kind::Box, {0, -0.5f, 0}, false);
+        floor->GetComponent<BoxCollider>()->size = {40, 1, 40};
+        player = world.CreateObject("Player");
+        cc = player->AddComponent<CharacterController>();
+        cc->radius = 0.4f;
+        cc->height = 1.8f;
+        cc->center = {0, 0.9f, 0};  // the object's origin is at the feet
+        Log(player, "Player");
+    }
+    Vec3 feet() const { return player->transform().position(); }
+};
+
+TEST(CharacterControllerTest, LandsOnTheFloorAndWalksOnIt) {
+    WalkScene s;
+    MoveTo(s.player, {0, 1, 0});
+    s.cc->Move({0, -0.5f, 0});
+    EXPECT_FALSE(s.cc->isGrounded()) << "still half a metre up";
+    EXPECT_NEAR(s.feet().y, 0.5f, 1e-4f);
+    s.cc->Move({0, -0.8f, 0});
+    EXPECT_TRUE(s.cc->isGrounded());
+    EXPECT_NEAR(s.feet().y, 0, 1e-3f);
+    for (int i = 0; i < 10; ++i) s.cc->Move({0.1f, -0.02f, 0});  // walking with a little gravity
+    EXPECT_TRUE(s.cc->isGrounded());
+    EXPECT_NEAR(s.feet().x, 1, 1e-3f);
+    EXPECT_NEAR(s.feet().y, 0, 1e-3f);
+    s.cc->Move({0, 0.3f, 0});
+    EXPECT_FALSE(s.cc->isGrounded()) << "a jump leaves the ground";
+}
+
+TEST(CharacterControllerTest, StopsAgainstABoxEvenInOneLongMove) {
+    for (bool oneMove : {false, true}) {
+        WalkScene s;
+        s.Add("Crate", Kind::Box, {3, 0.5f, 0}, false);  // near face at x = 2.5
+        if (oneMove)
+            s.cc->Move({10, 0, 0});
+        else
+            for (int i = 0; i < 30; ++i) s.cc->Move({0.2f, -0.01f, 0});
+        EXPECT_NEAR(s.feet().x, 2.1f, 2e-3f) << oneMove;
+        EXPECT_NEAR(s.feet().z, 0, 1e-3f) << oneMove;
+        EXPECT_NEAR(s.feet().y, 0, 1e-2f) << oneMove;
+    }
+}
+
+TEST(CharacterControllerTest, SlidesAlongAWallAt45Degrees) {
+    WalkScene s;
+    GameObject* wall = s.Add("Wall", Kind::Box, {0, 1, 0}, false, {0, 45, 0});
+    wall->GetComponent<BoxCollider>()->size = {30, 2, 0.2f};
+    const Vec3 along = wall->transform().right();
+    const Vec3 normal = wall->transform().forward();
+    // Start 2 m off the wall, on the side that walking along +x runs into.
+    const Vec3 push{1, 0, 0};
+    const float side = glm::dot(push, normal) > 0 ? -1.0f : 1.0f;
+    MoveTo(s.player, normal * (2 * side));
+    for (int i = 0; i < 40; ++i) s.cc->Move({0.1f, -0.05f, 0});  // reaches the wall after ~25 moves
+    const float before = glm::dot(s.feet(), along);
+    for (int i = 0; i < 20; ++i) s.cc->Move({0.1f, -0.05f, 0});
+    const float slid = glm::dot(s.feet(), along) - before;
+    EXPECT_NEAR(std::abs(glm::dot(s.feet(), normal)), 0.1f + 0.4f, 2e-3f) << "rests against the wall";
+    EXPECT_NEAR(std::abs(slid), 20 * 0.1f * std::abs(glm::dot(push, along)), 0.02f)
+        << "keeps the part along it";
+    EXPECT_TRUE(s.cc->isGrounded());
+    EXPECT_NEAR(s.feet().y, 0, 1e-2f);
+}
+
+TEST(CharacterControllerTest, TouchesTriggersWithoutBeingBlocked) {
+    WalkScene s;
+    s.Add("Zone", Kind::Box, {2, 1, 0}, true);
+    s.Frame();
+    s.Take();
+    for (int i = 0; i < 20; ++i) s.cc->Move({0.1f, 0, 0});
+    EXPECT_NEAR(s.feet().x, 2, 1e-3f);
+    s.Frame();
+    EXPECT_EQ(s.Take(), (Lines{"Player:enter:Zone", "Zone:enter:Player"}));
+}
+
+TEST(CharacterControllerTest, IgnoresItsOwnPartsAndMaskedLayers) {
+    WalkScene s;
+    s.Add("Shield", Kind::Box, {0.5f, 1, 0}, false, Vec3(0), &s.player->transform());
+    GameObject* ghostWall = s.Add("GhostWall", Kind::Box, {1.5f, 1, 0}, false);
+    ghostWall->layer = 4;
+    s.cc->collisionMask = LayerMask{kAllLayers.bits & ~(1u << 4)};
+    s.cc->Move({3, 0, 0});
+    EXPECT_NEAR(s.feet().x, 3, 1e-3f);
+}
+
+// --- shapes --------------------------------------------------------------------------------------
+
+TEST(PhysicsGeometry, OverlapTable) {
+    const glm::mat3 id(1);
+    const glm::mat3 yaw45 = glm::mat3_cast(QuatFromEuler({0, 45, 0}));
+    const glm::mat3 tilted = glm::mat3_cast(QuatFromEuler({45, 0, 45}));
+    const glm::mat3 roll45 = glm::mat3_cast(QuatFromEuler({0, 0, 45}));
+    const glm::mat3 pitch45 = glm::mat3_cast(QuatFromEuler({45, 0, 0}));
+    struct Case {
+        const char* name;
+        WorldShape a, b;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"spheres touching", WorldShape::Sphere({0, 0, 0}, 1), WorldShape::Sphere({2, 0, 0}, 1), true},
+        {"spheres apart", WorldShape::Sphere({0, 0, 0}, 1), WorldShape::Sphere({2.01f, 0, 0}, 1), false},
+        {"crossed capsules", WorldShape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.1f),
+         WorldShape::Capsule({0, 0.15f, -1}, {0, 0.15f, 1}, 0.1f), true},
+        {"crossed capsules apart", WorldShape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.1f),
+         WorldShape::Capsule({0, 0.25f, -1}, {0, 0.25f, 1}, 0.1f), false},
+        {"parallel capsules end to end", WorldShape::Capsule({0, 0, 0}, {0, 1, 0}, 0.2f),
+         WorldShape::Capsule({0, 1.39f, 0}, {0, 3, 0}, 0.2f), true},
+        {"sphere off a box corner", WorldShape::Box({0, 0, 0}, id, Vec3(0.5f)),
+         WorldShape::Sphere({0.8f, 0.8f, 0.8f}, 0.5f), false},
+        {"sphere on a box corner", WorldShape::Box({0, 0, 0}, id, Vec3(0.5f)),
+         WorldShape::Sphere({0.75f, 0.75f, 0.75f}, 0.45f), true},
+        {"capsule lying over a box edge", WorldShape::Box({0, 0, 0}, id, Vec3(0.5f)),
+         WorldShape::Capsule({-3, 0.75f, 0.75f}, {3, 0.75f, 0.75f}, 0.36f), true},
+        {"capsule lying just clear of the edge", WorldShape::Box({0, 0, 0}, id, Vec3(0.5f)),
+         WorldShape::Capsule({-3, 0.75f, 0.75f}, {3, 0.75f, 0.75f}, 0.34f), false},
+        {"capsule whose segment crosses the box", WorldShape::Box({0, 0, 0}, id, Vec3(0.5f)),
+         WorldShape::Capsule({-3, 0, 0}, {3, 0, 0}, 0.01f), true},
+        {"capsule short of a turned box's edge", WorldShape::Box({0, 0, 0}, yaw45, Vec3(0.5f)),
+         WorldShape::Capsule({0.8f, 0, 0}, {2, 0, 0}, 0.05f), false},
+        {"capsule reaching a turned box's edge", WorldShape::Box({0, 0, 0}, yaw45, Vec3(0.5f)),
+         WorldShape::Capsule({0.75f, 0, 0}, {2, 0, 0}, 0.05f), true},
+        {"boxes side by side", WorldShape::Box({0, 0, 0}, id, Vec3(0.5f)),
+         WorldShape::Box({1.01f, 0, 0}, id, Vec3(0.5f)), false},
+        {"boxes face to face", WorldShape::Box({0, 0, 0}, id, Vec3(0.5f)),
+         WorldShape::Box({0.99f, 0, 0}, id, Vec3(0.5f)), true},
+        {"turned box's edge into a face", WorldShape::Box({0, 0, 0}, id, Vec3(0.5f)),
+         WorldShape::Box({1.2f, 0, 0}, yaw45, Vec3(0.5f)), true},
+        {"turned box's edge short of a face", WorldShape::Box({0, 0, 0}, id, Vec3(0.5f)),
+         WorldShape::Box({1.22f, 0, 0}, yaw45, Vec3(0.5f)), false},
+        // Two ridges crossing at right angles: every face axis overlaps, only an edge-edge axis separates.
+        {"ridges crossing apart", WorldShape::Box({0, 0, 0}, roll45, Vec3(0.5f)),
+         WorldShape::Box({0, 1.45f, 0}, pitch45, Vec3(0.5f)), false},
+        {"ridges crossing through", WorldShape::Box({0, 0, 0}, roll45, Vec3(0.5f)),
+         WorldShape::Box({0, 1.38f, 0}, pitch45, Vec3(0.5f)), true},
+        {"tilted box holds the point", WorldShape::Box({0, 0, 0}, tilted, Vec3(1, 0.1f, 1)),
+         WorldShape::Sphere({0, 0, 0}, 0.01f), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Overlaps(c.a, c.b), c.overlaps) << c.name;
+        EXPECT_EQ(Overlaps(c.b, c.a), c.overlaps) << c.name << " (swapped)";
+        if (c.overlaps) {
+            EXPECT_TRUE(c.a.bounds().Overlaps(c.b.bounds())) << c.name << ": bounds must agree";
+        }
+    }
+}
+
+TEST(PhysicsGeometry, PenetrationSeparatesTheCapsule) {
+    const glm::mat3 yaw30 = glm::mat3_cast(QuatFromEuler({0, 30, 0}));
+    const WorldShape others[] = {
+        WorldShape::Box({0, 0, 0}, yaw30, {1, 0.5f, 0.3f}),
+        WorldShape::Sphere({0.2f, 0.1f, 0}, 0.6f),
+        WorldShape::Capsule({-1, 0, 0.2f}, {1, 0.3f, 0}, 0.3f),
+    };
+    const Vec3 starts[] = {{0.3f, 0.9f, 0.1f}, {0.5f, 0.2f, 0.1f}, {0, 0, 0}, {-0.2f, -0.5f, 0.1f}};
+    for (const WorldShape& other : others)
+        for (Vec3 p : starts) {
+            const Vec3 a = p - Vec3(0, 0.4f, 0), b = p + Vec3(0, 0.4f, 0);
+            Vec3 n;
+            float depth;
+            ASSERT_TRUE(CapsulePenetration(a, b, 0.3f, other, n, depth)) << p.x << "," << p.y << "," << p.z;
+            EXPECT_NEAR(glm::length(n), 1, 1e-4f);
+            const Vec3 out = n * (depth + 2e-3f);
+            EXPECT_FALSE(Overlaps(WorldShape::Capsule(a + out, b + out, 0.3f), other))
+                << "kind " << static_cast<int>(other.kind) << " from " << p.x << "," << p.y << "," << p.z;
+        }
+}
+
+TEST(PhysicsRegistry, TypesAreRegisteredWithTheirFields) {
+    RegisterPhysicsTypes();
+    const Registry& r = Registry::Get();
+    for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider", "CharacterController"}) {
+        const TypeDesc* t = r.Find(name);
+        ASSERT_NE(t, nullptr) << name;
+        ASSERT_NE(t->create, nullptr) << name;
+        EXPECT_EQ(t->base, r.Find("Collider")) << name;
+        std::vector<std::string> fields;
+        t->ForEachField([&](const FieldDesc& f) { fields.push_back(f.name); });
+        EXPECT_EQ(fields.front(), "isTrigger") << name;
+        EXPECT_TRUE(dynamic_cast<Collider*>(t->create().get())) << name;
+    }
+    EXPECT_EQ(r.Find("CharacterController")->FindField("collisionMask")->kind, FieldKind::LayerMask);
+}
+
+}  // namespace
