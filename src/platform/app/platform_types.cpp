@@ -1,6 +1,7 @@
 #include "platform/anim/anim_types.h"
 #include "platform/app/app.h"
 #include "platform/app/sample_components.h"
+#include "platform/audio/audio_types.h"
 #include "platform/camera/camera_types.h"
 #include "platform/fx/fx_types.h"
 #include "platform/input/joystick.h"
@@ -14,5 +15,6 @@ void RegisterPlatformTypes() {
     RegisterInputTypes();
     RegisterPhysicsTypes();
     RegisterCameraTypes();
+    RegisterAudioTypes();
     RegisterSampleTypes();
 }

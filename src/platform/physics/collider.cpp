@@ -30,7 +30,7 @@ WorldShape CapsuleCollider::ShapeAt(const WorldPose& pose) const {
 WorldShape CapsuleAround(const WorldPose& pose, Vec3 center, float radius, float height, Vec3 axis) {
     const Vec3 s = glm::abs(pose.scale);
     WorldShape shape;
-    shape.kind = ShapeKind::Capsule;
+    shape.kind = WorldShapeKind::Capsule;
     shape.center = CenterOf(pose, center);
     shape.radius = radius * std::max(s.x, s.z);
     shape.axis = axis;

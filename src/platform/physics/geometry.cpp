@@ -60,7 +60,7 @@ bool RaySphere(Vec3 c, float radius, Vec3 o, Vec3 d, float& t, Vec3& normal) {
 
 WorldShape WorldShape::Sphere(Vec3 center, float radius) {
     WorldShape s;
-    s.kind = ShapeKind::Sphere;
+    s.kind = WorldShapeKind::Sphere;
     s.center = center;
     s.radius = radius;
     return s;
@@ -68,7 +68,7 @@ WorldShape WorldShape::Sphere(Vec3 center, float radius) {
 
 WorldShape WorldShape::Capsule(Vec3 a, Vec3 b, float radius) {
     WorldShape s;
-    s.kind = ShapeKind::Capsule;
+    s.kind = WorldShapeKind::Capsule;
     s.center = (a + b) * 0.5f;
     s.radius = radius;
     const Vec3 d = b - a;
@@ -80,7 +80,7 @@ WorldShape WorldShape::Capsule(Vec3 a, Vec3 b, float radius) {
 
 WorldShape WorldShape::Box(Vec3 center, const glm::mat3& rotation, Vec3 halfExtents) {
     WorldShape s;
-    s.kind = ShapeKind::Box;
+    s.kind = WorldShapeKind::Box;
     s.center = center;
     s.rotation = rotation;
     s.halfExtents = halfExtents;
@@ -247,7 +247,7 @@ bool CapsulePenetration(Vec3 a, Vec3 b, float r, const WorldShape& other, Vec3& 
 }
 
 bool RaycastShape(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, float& t, Vec3& normal) {
-    if (s.kind == ShapeKind::Box) {
+    if (s.kind == WorldShapeKind::Box) {
         const Vec3 o = ToLocal(s, origin);
         const Vec3 d = glm::transpose(s.rotation) * dir;
         float tMin = -INFINITY, tMax = INFINITY;

@@ -19,11 +19,11 @@ struct Aabb {
     Aabb Union(const Aabb& o) const { return {glm::min(min, o.min), glm::max(max, o.max)}; }
 };
 
-enum class ShapeKind : uint8_t { Sphere, Capsule, Box };
+enum class WorldShapeKind : uint8_t { Sphere, Capsule, Box };
 
 /// A collider's shape placed in the world. A sphere is a capsule whose segment has no length.
 struct WorldShape {
-    ShapeKind kind = ShapeKind::Sphere;
+    WorldShapeKind kind = WorldShapeKind::Sphere;
     Vec3 center{0};         ///< Sphere and box centre; capsule midpoint. [m]
     float radius = 0;       ///< Sphere and capsule. [m] [Limit: >= 0]
     Vec3 axis{0, 1, 0};     ///< Capsule: unit direction of the segment.
@@ -36,7 +36,7 @@ struct WorldShape {
     static WorldShape Capsule(Vec3 a, Vec3 b, float radius);
     static WorldShape Box(Vec3 center, const glm::mat3& rotation, Vec3 halfExtents);
 
-    bool round() const { return kind != ShapeKind::Box; }
+    bool round() const { return kind != WorldShapeKind::Box; }
     Vec3 segmentA() const { return center - axis * halfLength; }
     Vec3 segmentB() const { return center + axis * halfLength; }
     Aabb bounds() const;
