@@ -7,6 +7,7 @@
 #include "platform/input/joystick.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/shape.h"
+#include "platform/ui/ui_types.h"
 
 void RegisterPlatformTypes() {
     RegisterShapeTypes();
@@ -16,5 +17,6 @@ void RegisterPlatformTypes() {
     RegisterPhysicsTypes();
     RegisterCameraTypes();
     RegisterAudioTypes();
+    RegisterUiTypes();
     RegisterSampleTypes();
 }

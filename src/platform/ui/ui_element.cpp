@@ -1,0 +1,7 @@
+#include "platform/ui/ui_element.h"
+
+#include "platform/scene/world.h"
+#include "platform/ui/ui.h"
+
+void UiElement::OnEnable() { world().Get<Ui>().MarkChanged(); }
+void UiElement::OnDisable() { world().Get<Ui>().MarkChanged(); }
