@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/temp_dir.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/jsonl_file_sink.h"
 #include "platform/log.h"
@@ -22,21 +23,9 @@ using nlohmann::json;
 
 namespace {
 
-class AnalyticsDir {
-public:
-    AnalyticsDir() {
-        std::string pattern = testing::TempDir() + "analytics-XXXXXX";
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~AnalyticsDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file() const { return path_ + "/analytics.jsonl"; }
-
-private:
-    std::string path_;
+struct AnalyticsDir : TempDir {
+    AnalyticsDir() : TempDir("analytics") {}
+    std::string file() const { return File("analytics.jsonl"); }
 };
 
 std::vector<std::string> ReadLines(const std::string& path) {

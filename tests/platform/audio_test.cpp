@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/log_capture.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_types.h"
@@ -32,23 +33,6 @@ int Peak(const std::vector<int16_t>& s) {
     for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
     return peak;
 }
-
-struct LogCapture {
-    LogCapture() {
-        Log::SetCapture(&lines);
-        Log::SetStderr(false);
-    }
-    ~LogCapture() {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-    }
-    int Count(LogLevel level, const std::string& part) const {
-        int n = 0;
-        for (const LogLine& l : lines) n += l.level == level && l.text.find(part) != std::string::npos;
-        return n;
-    }
-    std::vector<LogLine> lines;
-};
 
 // --- clips ---------------------------------------------------------------------------------------------
 

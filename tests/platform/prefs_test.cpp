@@ -23,47 +23,16 @@
 #include "platform/prefs/save_store.h"
 #include "platform/prefs/save_transaction.h"
 #include "platform/prefs/sqlite_save_store.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
 
-// A fresh folder per test, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = testing::TempDir() + "prefs-XXXXXX";
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-// Collects the log lines written while it lives, and keeps stderr quiet.
-struct LogCapture {
-    std::vector<LogLine> lines;
-    LogCapture() {
-        Log::SetCapture(&lines);
-        Log::SetStderr(false);
-    }
-    ~LogCapture() {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-    }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const LogLine& l : lines)
-            if (l.level == LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
+struct ScratchDir : TempDir {
+    ScratchDir() : TempDir("prefs") {}
 };
 
 // A plain connection for looking at the file the way another program would.
@@ -209,7 +178,7 @@ TEST_P(SaveStoreTest, EveryKindRoundTripsAndSurvivesReopen) {
     for (const RoundTrip& c : RoundTrips()) ExpectStored(*store, c);
     Reopen();
     for (const RoundTrip& c : RoundTrips()) ExpectStored(*store, c);
-    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
 TEST_P(SaveStoreTest, MissingKeyAndOtherKindGiveTheFallback) {
@@ -280,7 +249,7 @@ TEST_P(SaveStoreTest, NanIsRefusedAndTheOldValueStays) {
     Reopen();
     EXPECT_EQ(store->GetFloat("speed", 0.0f), 2.0f);
     EXPECT_FALSE(store->HasKey("fresh"));
-    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
 }
 
 TEST_P(SaveStoreTest, DeleteKeyAndDeleteAll) {
@@ -301,7 +270,7 @@ TEST_P(SaveStoreTest, DeleteKeyAndDeleteAll) {
     for (const char* k : {"a", "b", "c"}) EXPECT_FALSE(store->HasKey(k)) << k;
     store->SetInt("a", 4);  // still usable afterwards
     EXPECT_EQ(store->GetInt("a", 0), 4);
-    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
 TEST_P(SaveStoreTest, TransactionCommitLandsEverything) {
@@ -436,7 +405,7 @@ TEST(SqliteSaveStore, HoldsTheFileWhileOpen) {
     EXPECT_FALSE(second.store);
     EXPECT_NE(second.error.find("save.sqlite3"), std::string::npos) << second.error;
     EXPECT_NE(second.error.find("another running game"), std::string::npos) << second.error;
-    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
     store->SetInt("coins", 6);
@@ -484,7 +453,7 @@ TEST(SqliteSaveStore, UsableFilesAreKept) {
             EXPECT_EQ(store->GetInt("huge", -1), -1);  // beyond a 32-bit int
             store->SetString("new", "value");
         }
-        EXPECT_TRUE(log.Errors().empty());
+        EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
         RawDb raw(file);
         EXPECT_EQ(raw.Column("SELECT value FROM prefs WHERE key = 'new'"), std::vector<std::string>{"value"});
@@ -544,7 +513,7 @@ TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
         LogCapture log;
         auto store = OpenSqlite(dir.path());
         ASSERT_TRUE(store);
-        const std::vector<std::string> errors = log.Errors();
+        const std::vector<std::string> errors = log.Texts(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(file), std::string::npos) << errors[0];
         EXPECT_EQ(errors[0].find('\n'), std::string::npos) << errors[0];
@@ -564,7 +533,7 @@ TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
         store.reset();
         store = OpenSqlite(dir.path());
         EXPECT_EQ(store->GetInt("coins", 0), 4);
-        EXPECT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
     }
 }
 
@@ -583,7 +552,7 @@ TEST(SqliteSaveStore, SetAsideNamesNeverOverwrite) {
     }
     EXPECT_EQ(ReadFile(base), "older");
     EXPECT_EQ(ReadFile(base + "-1-wal"), "older wal");
-    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
 }
 
 TEST(SqliteSaveStore, CompanionsMoveAsideWithTheDamagedFile) {
@@ -612,8 +581,8 @@ TEST(SqliteSaveStore, CompanionsMoveAsideWithTheDamagedFile) {
     LogCapture log;
     auto store = OpenSqlite(dir.path());
     ASSERT_TRUE(store);
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors()[0].find("quick_check"), std::string::npos) << log.Errors()[0];
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("quick_check"), std::string::npos) << log.Texts(LogLevel::Error)[0];
     const std::string aside = file + ".corrupt-" + std::to_string(kNow);
     EXPECT_TRUE(ReadFile(aside + "-wal") == wal) << "the log was not kept as it was";
     EXPECT_TRUE(fs::exists(aside + "-shm"));
@@ -643,10 +612,10 @@ TEST(SqliteSaveStore, WriteErrorsLogOneLineAndChangeNothing) {
         const std::string huge(2 * 1024 * 1024, 'h');
 
         store->SetString("huge", huge);
-        if (log.Errors().size() != 1) ::_exit(12);
+        if (log.Texts(LogLevel::Error).size() != 1) ::_exit(12);
         if (store->HasKey("huge") || store->GetInt("coins", 0) != 5) ::_exit(13);
         store->SetInt("coins", 6);  // small writes still fit
-        if (store->GetInt("coins", 0) != 6 || log.Errors().size() != 1) ::_exit(14);
+        if (store->GetInt("coins", 0) != 6 || log.Texts(LogLevel::Error).size() != 1) ::_exit(14);
         {
             SaveTransaction tx(*store);
             store->SetInt("coins", 7);
@@ -655,7 +624,7 @@ TEST(SqliteSaveStore, WriteErrorsLogOneLineAndChangeNothing) {
             if (tx.Commit()) ::_exit(15);
         }
         if (store->GetInt("coins", 0) != 6 || store->HasKey("huge") || store->HasKey("after")) ::_exit(16);
-        if (log.Errors().size() != 2) ::_exit(17);
+        if (log.Texts(LogLevel::Error).size() != 2) ::_exit(17);
         store->SetInt("coins", 9);
         if (store->GetInt("coins", 0) != 9) ::_exit(18);
         ::_exit(0);

@@ -5,6 +5,7 @@
 #include "platform/camera/camera_types.h"
 #include "platform/fx/fx_types.h"
 #include "platform/input/joystick.h"
+#include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/shape.h"
 #include "platform/ui/ui_types.h"
@@ -15,6 +16,7 @@ void RegisterPlatformTypes() {
     RegisterFxTypes();
     RegisterInputTypes();
     RegisterPhysicsTypes();
+    RegisterNavTypes();
     RegisterCameraTypes();
     RegisterAudioTypes();
     RegisterUiTypes();

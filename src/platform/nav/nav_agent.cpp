@@ -1,0 +1,169 @@
+#include "platform/nav/nav_agent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/nav/navigation.h"
+
+namespace {
+constexpr float kArriveSlack = 1e-4f;  // [m] float noise allowed when measuring arrival
+}  // namespace
+
+void NavAgent::OnEnable() {
+    state_.nav = &world().Get<Navigation>();
+    state_.nav->AddAgent(*this);
+}
+
+void NavAgent::OnDisable() {
+    ResetPath();
+    if (state_.nav) state_.nav->RemoveAgent(*this);
+}
+
+bool NavAgent::SetDestination(Vec3 target) {
+    if (!isActiveAndEnabled()) return false;
+    if (state_.hasPath && target == state_.destination) return true;
+    state_.destination = target;
+    return Plan(transform().position());
+}
+
+bool NavAgent::Plan(Vec3 from) {
+    State& s = state_;
+    int count = 0;
+    bool truncated = false;
+    s.status = world().Get<Navigation>().FindPath(from, s.destination, s.corners.data(), kMaxCorners, count,
+                                                  truncated);
+    if (s.status != NavPathStatus::Full) {
+        Stop();
+        s.remaining = 0;
+        return false;
+    }
+    s.cornerCount = count;
+    s.next = 0;
+    s.truncated = truncated;
+    s.hasPath = true;
+    s.remaining = RemainingFrom(from);
+    return true;
+}
+
+void NavAgent::ResetPath() {
+    Stop();
+    state_.remaining = 0;
+    state_.status = NavPathStatus::None;
+}
+
+void NavAgent::Stop() {
+    state_.hasPath = false;
+    state_.cornerCount = 0;
+    state_.next = 0;
+    state_.truncated = false;
+    state_.velocity = Vec3(0);
+    state_.currentSpeed = 0;
+}
+
+bool NavAgent::Warp(Vec3 position) {
+    Vec3 onMesh;
+    const bool found = world().Get<Navigation>().Snap(position, onMesh);
+    transform().SetPosition(found ? onMesh : position);
+    ResetPath();
+    return found;
+}
+
+Vec3 NavAgent::steeringTarget() const {
+    const State& s = state_;
+    if (s.cornerCount == 0) return transform().position();
+    return s.corners[static_cast<size_t>(std::min(s.next, s.cornerCount - 1))];
+}
+
+float NavAgent::RemainingFrom(Vec3 p) const {
+    const State& s = state_;
+    float d = 0;
+    for (int i = s.next; i < s.cornerCount; ++i) {
+        const Vec3 c = s.corners[static_cast<size_t>(i)];
+        d += glm::distance(p, c);
+        p = c;
+    }
+    return d;
+}
+
+void NavAgent::Step(float dt) {
+    State& s = state_;
+    if (!s.hasPath || isStopped || dt <= 0) {
+        s.velocity = Vec3(0);
+        s.currentSpeed = 0;
+        return;
+    }
+    Vec3 pos = transform().position();
+    float remaining = RemainingFrom(pos);
+    if (s.truncated && s.next >= s.cornerCount - 1 && remaining <= kArriveSlack) {
+        // The end of the kept corners, not of the path: plan the rest from here.
+        const float keep = s.currentSpeed;
+        if (!Plan(pos)) return;
+        s.currentSpeed = keep;
+        remaining = s.remaining;
+    }
+    const float stopAt = s.truncated ? 0.0f : stoppingDistance;
+    if (remaining <= stopAt + kArriveSlack) {
+        s.remaining = remaining;
+        Stop();
+        return;
+    }
+
+    // Speed: towards the top speed, or the braking speed v for which this frame's step plus the braking
+    // distance v² / 2a just fits in what is left (v dt + v² / 2a = d): braking then never needs more
+    // than `acceleration`, frame by frame.
+    const float toStop = remaining - stopAt;
+    const float accel = std::max(acceleration, 1e-3f);
+    float target = std::max(speed, 0.0f);
+    if (autoBraking && !s.truncated) {
+        const float adt = accel * dt;
+        target = std::min(target, std::sqrt(adt * adt + 2.0f * accel * toStop) - adt);
+    }
+    if (s.currentSpeed < target)
+        s.currentSpeed = std::min(target, s.currentSpeed + accel * dt);
+    else
+        s.currentSpeed = std::max(target, s.currentSpeed - accel * dt);
+
+    // Walk the corners; what is left of the step after a corner goes on along the next leg.
+    float left = std::min(s.currentSpeed * dt, toStop);
+    const float step = left;
+    Vec3 heading(0);
+    while (left > 0 && s.next < s.cornerCount) {
+        const Vec3 leg = s.corners[static_cast<size_t>(s.next)] - pos;
+        const float len = glm::length(leg);
+        if (len <= left) {
+            pos = s.corners[static_cast<size_t>(s.next)];
+            left -= len;
+            ++s.next;
+            if (len > 1e-6f) heading = leg / len;
+        } else {
+            heading = leg / len;
+            pos += heading * left;
+            left = 0;
+        }
+    }
+    transform().SetPosition(pos);
+    s.remaining = std::max(0.0f, remaining - (step - left));
+    if (updateRotation) Turn(heading, dt);
+
+    if (!s.truncated && s.remaining <= stoppingDistance + kArriveSlack) {
+        Stop();
+        return;
+    }
+    if (s.next < s.cornerCount) {
+        const Vec3 ahead = s.corners[static_cast<size_t>(s.next)] - pos;
+        const float len = glm::length(ahead);
+        if (len > 1e-6f) heading = ahead / len;
+    }
+    s.velocity = heading * s.currentSpeed;
+}
+
+void NavAgent::Turn(Vec3 direction, float dt) {
+    if (direction.x * direction.x + direction.z * direction.z < 1e-8f) return;
+    const Vec3 f = transform().rotation() * kForward;
+    const float current = glm::degrees(std::atan2(f.x, f.z));
+    const float wanted = glm::degrees(std::atan2(direction.x, direction.z));
+    float delta = std::remainder(wanted - current, 360.0f);
+    const float most = std::max(angularSpeed, 0.0f) * dt;
+    delta = std::clamp(delta, -most, most);
+    transform().SetRotation(glm::angleAxis(glm::radians(current + delta), kUp));
+}

@@ -1,0 +1,98 @@
+// NavAgent: moves its object along a straight path on the navigation mesh, with speed, acceleration,
+// turning rate and stopping distance. Our own movement, identical on every target (no crowd module).
+// Cost: one path query per new destination (~5 µs); per frame ~0.1–0.3 µs per moving agent, O(corners
+// left), no allocation (the path lives in a fixed array of kMaxCorners corners).
+#pragma once
+
+#include <array>
+
+#include "platform/nav/nav_types.h"
+#include "platform/scene/scene.h"
+
+class Navigation;
+
+class NavAgent : public Component {
+public:
+    static constexpr int kMaxCorners =
+        64;  ///< Corners kept per path; a longer path is re-planned at its end.
+
+    float speed = 3.5f;           ///< Top speed. [m/s] [Limit: >= 0]
+    float acceleration = 8.0f;    ///< Speeding up and braking. [m/s²] [Limit: > 0]
+    float angularSpeed = 360.0f;  ///< Turning towards the moving direction. [deg/s] [Limit: >= 0]
+    float stoppingDistance =
+        0.0f;                 ///< Stops this far (along the path) before the destination. [m] [Limit: >= 0]
+    bool autoBraking = true;  ///< Slows down to stop at the stopping point; off: arrives at full speed.
+    bool updateRotation = true;  ///< Turns the object (about Y only) towards where it moves.
+    bool isStopped = false;      ///< Holds the agent (velocity zero) without dropping its path.
+
+    /// Plans a path from the object's position (one query; nothing happens when it is the destination
+    /// already being followed). True when a full path was found; otherwise the agent stops, drops any
+    /// path and pathStatus() says why. A disabled agent ignores the call and returns false.
+    bool SetDestination(Vec3 target);
+    /// Drops the path and stops at once.
+    void ResetPath();
+    /// Moves the object to the mesh point nearest to `position` (or to `position` itself when no mesh
+    /// point is within the search box; then false) and drops the path.
+    bool Warp(Vec3 position);
+
+    Vec3 destination() const { return state_.destination; }
+    /// Zero exactly whenever the agent is not moving (no path, arrived, stopped, disabled).
+    Vec3 velocity() const { return state_.velocity; }
+    /// True from a successful SetDestination until arrival, ResetPath, Warp or disabling.
+    bool hasPath() const { return state_.hasPath; }
+    /// Paths are planned at once, never in the background.
+    bool pathPending() const { return false; }
+    /// Along the path to its end; kept at arrival (<= stoppingDistance), 0 after ResetPath.
+    float remainingDistance() const { return state_.remaining; }
+    /// Result of the last query; None before any.
+    NavPathStatus pathStatus() const { return state_.status; }
+    int cornerCount() const { return state_.cornerCount; }
+    /// Corner `i` of the path (0 is the start on the mesh), valid while hasPath().
+    Vec3 corner(int i) const { return state_.corners[static_cast<size_t>(i)]; }
+    /// The corner the agent is heading for.
+    Vec3 steeringTarget() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Navigation;
+    // Engine state, never copied: a copy starts still, with no path, and registers on its own.
+    struct State {
+        State() = default;
+        State(const State&) {}
+        State& operator=(const State&) { return *this; }
+        std::array<Vec3, kMaxCorners> corners;
+        int cornerCount = 0;
+        int next = 0;            // corner being walked to
+        bool truncated = false;  // the path goes on past the last corner kept
+        bool hasPath = false;
+        NavPathStatus status = NavPathStatus::None;
+        Vec3 destination{0};
+        Vec3 velocity{0};
+        float currentSpeed = 0;
+        float remaining = 0;
+        Navigation* nav = nullptr;
+        int slot = -1;
+    };
+
+    /// One frame of movement; the navigation service calls it in the navigation phase.
+    void Step(float dt);
+    bool Plan(Vec3 from);
+    float RemainingFrom(Vec3 position) const;
+    void Stop();
+    void Turn(Vec3 direction, float dt);
+
+    State state_;
+};
+
+// Notes
+// - The object's world position is the agent's position: it is read every frame, so a re-enabled
+//   agent (or one moved by other code) starts from where its object stands. Heights come from the path.
+// - Arrival: once the distance left along the path is <= stoppingDistance the agent stops with velocity
+//   exactly zero and hasPath() false; remainingDistance() then still tells how far off it stopped.
+// - A destination off the mesh snaps to the nearest mesh point within the surface's searchExtents; with
+//   none there (or none near the start) the path status is None. A destination walled off or inside a
+//   closed NavArea gives Partial: the agent does not move.
+// - Disabling the agent drops its path; an agent with no path never moves its object.

@@ -1,0 +1,188 @@
+#include "platform/nav/navigation.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/log.h"
+#include "platform/physics/collider.h"
+
+Navigation::Navigation(World& world) : world_(world) {
+    world.AddPhaseHook(FramePhase::Navigation, this);
+    agents_.reserve(64);
+    scratch_.reserve(NavAgent::kMaxCorners);
+}
+
+const NavBuildSettings& Navigation::settings() const {
+    if (const NavSurface* s = surface_.Get()) return *s;
+    return defaults_;
+}
+
+// --- building --------------------------------------------------------------------------------------
+
+void Navigation::Collect(const NavBuildSettings& s, NavBuildInput& input) const {
+    world_.ForEachObject([&](const GameObject& o) {
+        if (!s.includeInactive && !o.activeInHierarchy()) return;
+        for (const auto& c : o.components()) {
+            if (!c->alive() || !c->enabled()) continue;
+            if (const auto* box = dynamic_cast<const BoxCollider*>(c.get())) {
+                if (box->isTrigger) continue;
+                const bool wall = s.wallLayers.Contains(o.layer);
+                if (!wall && !s.floorLayers.Contains(o.layer)) continue;
+                const WorldShape w = box->worldShape();
+                (wall ? input.walls : input.floors).push_back({w.center, w.rotation, w.halfExtents});
+            } else if (const auto* area = dynamic_cast<const NavArea*>(c.get())) {
+                if (area->areaId < 1 || area->areaId > kNavMaxArea) {
+                    Log::Warning(Format("navigation: NavArea on %s has areaId %d outside 1..%d; ignored",
+                                        o.transform().Path().c_str(), area->areaId, kNavMaxArea));
+                    continue;
+                }
+                input.areas.push_back({area->worldBox(), area->areaId});
+            }
+        }
+    });
+}
+
+bool Navigation::Build() {
+    ++buildCount_;
+    mesh_.Clear();
+    for (NavAgent* a : agents_) a->ResetPath();  // their corners belonged to the old mesh
+    if (!surface_) {
+        state_ = MeshState::NoSurface;
+        warnedNoSurface_ = true;
+        Log::Warning("navigation: the scene has no NavSurface; agents find no paths");
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    NavBuildInput input;
+    Collect(*surface_, input);
+    std::string error;
+    if (!mesh_.Build(input, *surface_, error)) {
+        state_ = MeshState::Failed;
+        Log::Warning(Format("navigation: no mesh for scene '%s' (%s); agents find no paths",
+                            world_.sceneName().c_str(), error.c_str()));
+        return false;
+    }
+    state_ = MeshState::Built;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Log::Debug(Format("navigation: %d polygons from %zu floors, %zu walls, %zu areas in %.1f ms",
+                      mesh_.polygonCount(), input.floors.size(), input.walls.size(), input.areas.size(), ms));
+    return true;
+}
+
+void Navigation::EnsureBuilt() {
+    switch (state_) {
+        case MeshState::Pending:
+            Build();
+            break;
+        case MeshState::NoSurface:
+            if (!warnedNoSurface_) {
+                warnedNoSurface_ = true;
+                Log::Warning("navigation: the scene has no NavSurface; agents find no paths");
+            }
+            break;
+        case MeshState::Built:
+        case MeshState::Failed:
+            break;
+    }
+}
+
+void Navigation::SurfaceCreated(NavSurface& surface) {
+    if (surface_ && surface_.Get() != &surface) {
+        Log::Warning(
+            Format("navigation: a second NavSurface on %s is ignored", surface.transform().Path().c_str()));
+        return;
+    }
+    surface_ = &surface;
+    state_ = MeshState::Pending;
+}
+
+void Navigation::SurfaceDestroyed(NavSurface& surface) {
+    if (surface_.handle() != surface.handle()) return;
+    surface_ = nullptr;
+    mesh_.Clear();
+    for (NavAgent* a : agents_) a->ResetPath();
+    state_ = MeshState::NoSurface;
+    warnedNoSurface_ = false;
+    includeFlags_ = NavAreaFlag(0);
+}
+
+// --- areas ------------------------------------------------------------------------------------------
+
+void Navigation::OpenArea(int id) {
+    if (id == 0) return;
+    if (id < 1 || id > kNavMaxArea) {
+        Log::Warning(Format("navigation: OpenArea(%d): area ids are 1..%d", id, kNavMaxArea));
+        return;
+    }
+    includeFlags_ = static_cast<uint16_t>(includeFlags_ | NavAreaFlag(id));
+}
+
+bool Navigation::IsAreaOpen(int id) const {
+    if (id < 0 || id > kNavMaxArea) return false;
+    return (includeFlags_ & NavAreaFlag(id)) != 0;
+}
+
+// --- queries ----------------------------------------------------------------------------------------
+
+NavPathStatus Navigation::FindPath(Vec3 from, Vec3 to, Vec3* points, int capacity, int& count,
+                                   bool& truncated) {
+    EnsureBuilt();
+    return mesh_.FindPath(from, to, settings().searchExtents, includeFlags_, points, capacity, count,
+                          truncated);
+}
+
+NavPathStatus Navigation::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& points) {
+    // Long paths are rare: grow the scratch until the path fits.
+    for (;;) {
+        int count = 0;
+        bool truncated = false;
+        scratch_.resize(scratch_.capacity());
+        const NavPathStatus st =
+            FindPath(from, to, scratch_.data(), static_cast<int>(scratch_.size()), count, truncated);
+        if (!truncated) {
+            points.assign(scratch_.begin(), scratch_.begin() + count);
+            return st;
+        }
+        scratch_.reserve(scratch_.capacity() * 2);
+    }
+}
+
+bool Navigation::Snap(Vec3 point, Vec3& out) {
+    EnsureBuilt();
+    return mesh_.Nearest(point, settings().searchExtents, includeFlags_, out);
+}
+
+bool Navigation::SamplePosition(Vec3 point, float maxDistance, Vec3& out) {
+    EnsureBuilt();
+    if (maxDistance < 0) return false;
+    Vec3 nearest;
+    if (!mesh_.Nearest(point, Vec3(maxDistance), includeFlags_, nearest)) return false;
+    if (glm::distance(nearest, point) > maxDistance) return false;
+    out = nearest;
+    return true;
+}
+
+// --- agents -----------------------------------------------------------------------------------------
+
+void Navigation::AddAgent(NavAgent& agent) {
+    if (agent.state_.slot >= 0) return;
+    agent.state_.slot = static_cast<int>(agents_.size());
+    agents_.push_back(&agent);
+}
+
+void Navigation::RemoveAgent(NavAgent& agent) {
+    const int slot = agent.state_.slot;
+    if (slot < 0) return;
+    agents_[static_cast<size_t>(slot)] = agents_.back();
+    agents_[static_cast<size_t>(slot)]->state_.slot = slot;
+    agents_.pop_back();
+    agent.state_.slot = -1;
+}
+
+void Navigation::RunPhase(FramePhase phase) {
+    if (phase != FramePhase::Navigation) return;
+    if (state_ == MeshState::Pending) Build();
+    const float dt = world_.clock().deltaTime;
+    for (NavAgent* a : agents_) a->Step(dt);
+}

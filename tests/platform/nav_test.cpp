@@ -1,0 +1,657 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/log_capture.h"
+#include "platform/log.h"
+#include "platform/nav/navigation.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene.h"
+#include "platform/serial/registry.h"
+#include "platform/serial/scene_loader.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kWallLayer = 1;
+
+// Silences and records the log for the test's lifetime.
+// The smallest levels: floors (tops at a given height) and 3 m walls under one root that carries the
+// NavSurface. Walls sit on the wall layer; positions are in the root's space.
+struct Level {
+    LogCapture log;
+    World world;
+    Navigation& nav = world.Get<Navigation>();
+    GameObject* root = world.CreateObject("Level");
+    NavSurface* surface = nullptr;
+
+    explicit Level(bool withSurface = true) {
+        if (withSurface) {
+            surface = root->AddComponent<NavSurface>();
+            surface->wallLayers = LayerMask{1u << kWallLayer};
+        }
+    }
+    BoxCollider* Box(const char* name, Vec3 center, Vec3 size, int layer = 0) {
+        GameObject* o = world.CreateObject(name, &root->transform());
+        o->layer = layer;
+        o->transform().SetLocalPosition(center);
+        auto* b = o->AddComponent<BoxCollider>();
+        b->size = size;
+        return b;
+    }
+    BoxCollider* Floor(float x0, float z0, float x1, float z1, float top = 0) {
+        return Box("Floor", {(x0 + x1) / 2, top - 0.5f, (z0 + z1) / 2}, {x1 - x0, 1, z1 - z0});
+    }
+    // An axis-aligned wall 0.2 m thick from (x0, z0) to (x1, z1).
+    BoxCollider* Wall(float x0, float z0, float x1, float z1) {
+        const Vec3 size(x0 == x1 ? 0.2f : std::abs(x1 - x0), 3, z0 == z1 ? 0.2f : std::abs(z1 - z0));
+        return Box("Wall", {(x0 + x1) / 2, 1.5f, (z0 + z1) / 2}, size, kWallLayer);
+    }
+    NavArea* Area(Vec3 center, Vec3 size, int id) {
+        GameObject* o = world.CreateObject("Area", &root->transform());
+        auto* a = o->AddComponent<NavArea>();
+        a->center = center;
+        a->size = size;
+        a->areaId = id;
+        return a;
+    }
+    NavAgent* Agent(Vec3 at, float speed = 3.5f) {
+        GameObject* o = world.CreateObject("Agent");
+        o->transform().SetPosition(at);
+        auto* a = o->AddComponent<NavAgent>();
+        a->speed = speed;
+        return a;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(kDt, kDt);
+    }
+    // Frames until the agent stops (or `limit` seconds pass); the seconds it took.
+    float RunUntilArrived(NavAgent* a, float limit = 30) {
+        int frames = 0;
+        while (a->hasPath() && frames < limit / kDt) {
+            world.Frame(kDt, kDt);
+            ++frames;
+        }
+        return static_cast<float>(frames) * kDt;
+    }
+};
+
+// A room x -10..10, z -5..5 split by a wall at x = 0 with a 2 m door at z 1..3.
+void RoomWithDoor(Level& l, bool door = true) {
+    l.Floor(-10, -5, 10, 5);
+    if (door) {
+        l.Wall(0, -5, 0, 1);
+        l.Wall(0, 3, 0, 5);
+    } else {
+        l.Wall(0, -5, 0, 5);
+    }
+}
+
+float Flat(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float Yaw(const Transform& t) {
+    const Vec3 f = t.rotation() * kForward;
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+bool Inside(Vec3 p, Vec3 min, Vec3 max) { return p.x > min.x && p.x < max.x && p.z > min.z && p.z < max.z; }
+// True when any point of the polyline lies inside the box's footprint (sampled every 5 cm).
+bool Crosses(const std::vector<Vec3>& path, Vec3 min, Vec3 max) {
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const int n = 1 + static_cast<int>(glm::distance(path[i], path[i + 1]) / 0.05f);
+        for (int k = 0; k <= n; ++k)
+            if (Inside(glm::mix(path[i], path[i + 1], static_cast<float>(k) / static_cast<float>(n)), min,
+                       max))
+                return true;
+    }
+    return false;
+}
+float Length(const std::vector<Vec3>& path) {
+    float d = 0;
+    for (size_t i = 0; i + 1 < path.size(); ++i) d += glm::distance(path[i], path[i + 1]);
+    return d;
+}
+
+// --- mesh and paths -------------------------------------------------------------------------------
+
+// The path goes through the door, stays on the floor and at floor height, also when the whole level
+// is turned (the boxes are read in world space).
+TEST(NavPath, GoesThroughTheDoor) {
+    for (float yaw : {0.0f, 30.0f, 90.0f}) {
+        SCOPED_TRACE(yaw);
+        Level l;
+        l.root->transform().SetLocalEulerAngles({0, yaw, 0});
+        RoomWithDoor(l);
+        const Transform& frame = l.root->transform();
+        std::vector<Vec3> world;
+        ASSERT_EQ(l.nav.FindPath(frame.TransformPoint({-5, 0, -3}), frame.TransformPoint({5, 0, -3}), world),
+                  NavPathStatus::Full);
+        ASSERT_GE(world.size(), 3u);  // it has to turn at the door
+        std::vector<Vec3> path;
+        for (Vec3 p : world) path.push_back(frame.InverseTransformPoint(p));
+        for (Vec3 p : path) {
+            EXPECT_LE(std::abs(p.x), 10.0f) << p.x;
+            EXPECT_LE(std::abs(p.z), 5.0f) << p.z;
+            EXPECT_NEAR(p.y, 0.0f, 0.05f);
+        }
+        EXPECT_NEAR(Flat(path.front(), {-5, 0, -3}), 0, 0.05f);
+        EXPECT_NEAR(Flat(path.back(), {5, 0, -3}), 0, 0.05f);
+        int crossings = 0;
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+            const Vec3 a = path[i], b = path[i + 1];
+            if ((a.x < 0) == (b.x < 0)) continue;
+            ++crossings;
+            const float z = a.z + (b.z - a.z) * (0 - a.x) / (b.x - a.x);
+            EXPECT_GT(z, 1.0f + 0.3f - 0.01f);  // a radius clear of the door's jambs
+            EXPECT_LT(z, 3.0f - 0.3f + 0.01f);
+        }
+        EXPECT_EQ(crossings, 1);
+        EXPECT_FALSE(Crosses(path, {-0.1f, 0, -5}, {0.1f, 0, 1}));  // the walls themselves
+        EXPECT_FALSE(Crosses(path, {-0.1f, 0, 3}, {0.1f, 0, 5}));
+    }
+}
+
+TEST(NavPath, WalledOffOrFarAwayIsNoPath) {
+    Level l;
+    RoomWithDoor(l, /*door=*/false);
+    std::vector<Vec3> path;
+    EXPECT_EQ(l.nav.FindPath({-5, 0, 0}, {5, 0, 0}, path), NavPathStatus::Partial);
+    ASSERT_FALSE(path.empty());
+    EXPECT_LT(path.back().x, 0.0f);  // leads to the near side of the wall only
+    EXPECT_EQ(l.nav.FindPath({-5, 0, 0}, {40, 0, 0}, path), NavPathStatus::None);   // beyond the search box
+    EXPECT_EQ(l.nav.FindPath({-5, 20, 0}, {-4, 0, 0}, path), NavPathStatus::None);  // start far above
+    EXPECT_TRUE(path.empty());
+}
+
+TEST(NavPath, OffMeshDestinationSnapsToTheNearestPoint) {
+    // Beyond the floor's edge: the path ends on the mesh near the edge, at least a radius in from it.
+    for (float radius : {0.3f, 0.5f}) {
+        SCOPED_TRACE(radius);
+        Level l;
+        l.surface->agentRadius = radius;
+        l.Floor(-10, -5, 10, 5);
+        std::vector<Vec3> path;
+        ASSERT_EQ(l.nav.FindPath({-5, 0, 0}, {5, 0, 5.8f}, path), NavPathStatus::Full);
+        EXPECT_NEAR(path.back().x, 5, 0.05f);
+        EXPECT_LE(path.back().z, 5.0f - radius + 0.01f);
+        EXPECT_GT(path.back().z, 5.0f - radius - 0.45f);  // within two cells more
+    }
+    Level l;
+    l.Floor(-10, -5, 10, 5);
+    Vec3 p;
+    ASSERT_TRUE(l.nav.SamplePosition({2, 1, 0}, 1.5f, p));
+    EXPECT_NEAR(p.y, 0, 0.05f);
+    EXPECT_FALSE(l.nav.SamplePosition({2, 1, 0}, 0.5f, p));  // the floor is a metre below
+    EXPECT_FALSE(l.nav.SamplePosition({2, 0, 7}, 1.0f, p));
+}
+
+// What the mesh is built from: enabled, solid boxes on the surface's layers; wall-layer boxes are
+// never walked on; inactive objects count while includeInactive is set.
+TEST(NavBuild, ChoosesTheBoxesItBuildsFrom) {
+    struct Case {
+        const char* name;
+        bool trigger, disabled, inactive, includeInactive;
+        int layer;
+        bool meshed;
+    };
+    constexpr Case kCases[] = {
+        {"solid floor", false, false, false, true, 0, true},
+        {"trigger", true, false, false, true, 0, false},
+        {"disabled collider", false, true, false, true, 0, false},
+        {"layer not a floor layer", false, false, false, true, 5, false},
+        {"on the wall layer", false, false, false, true, kWallLayer, false},
+        {"inactive, included", false, false, true, true, 0, true},
+        {"inactive, left out", false, false, true, false, 0, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Level l;
+        l.surface->floorLayers = LayerMask{1u << 0};
+        l.surface->includeInactive = c.includeInactive;
+        BoxCollider* floor = l.Floor(-5, -5, 5, 5);
+        floor->gameObject().layer = c.layer;
+        floor->isTrigger = c.trigger;
+        if (c.disabled) floor->SetEnabled(false);
+        if (c.inactive) floor->gameObject().SetActive(false);
+        l.nav.Build();
+        EXPECT_EQ(l.nav.hasMesh(), c.meshed);
+        Vec3 p;
+        EXPECT_EQ(l.nav.SamplePosition({0, 0, 0}, 0.5f, p), c.meshed);
+    }
+}
+
+// A wide box standing on the floor: walkable on top as a floor, never as a wall.
+TEST(NavBuild, WallTopsAreNeverWalkable) {
+    for (int layer : {0, kWallLayer}) {
+        SCOPED_TRACE(layer);
+        Level l;
+        l.Floor(-5, -5, 5, 5);
+        l.Box("Counter", {0, 0.5f, 0}, {3, 1, 3}, layer);
+        Vec3 p;
+        const bool onTop = l.nav.SamplePosition({0, 1.05f, 0}, 0.3f, p);
+        EXPECT_EQ(onTop, layer == 0);
+        if (onTop) {
+            EXPECT_NEAR(p.y, 1.0f, 0.05f);
+        }
+    }
+}
+
+// Heights come from the mesh: an agent walks up a low step onto the higher floor.
+TEST(NavPath, FollowsFloorHeights) {
+    Level l;
+    l.Floor(-6, -3, 0, 3, 0.0f);
+    l.Floor(0, -3, 6, 3, 0.2f);  // a step under the 0.3 m climb
+    NavAgent* a = l.Agent({-4, 0, 0});
+    ASSERT_TRUE(a->SetDestination({4, 0.2f, 0}));
+    l.RunUntilArrived(a);
+    EXPECT_NEAR(a->transform().position().y, 0.2f, 0.05f);
+    EXPECT_NEAR(Flat(a->transform().position(), {4, 0, 0}), 0, 0.01f);
+}
+
+TEST(NavBuild, NoSurfaceOrNoFloorMeansNoPathAndOneWarning) {
+    for (bool withSurface : {false, true}) {
+        SCOPED_TRACE(withSurface);
+        Level l(withSurface);
+        auto* trigger = l.Box("Zone", {0, 0, 0}, {10, 1, 10});  // not a floor
+        trigger->isTrigger = true;
+        NavAgent* a = l.Agent({0, 0, 0});
+        std::vector<Vec3> path;
+        EXPECT_EQ(l.nav.FindPath({0, 0, 0}, {1, 0, 1}, path), NavPathStatus::None);
+        EXPECT_FALSE(a->SetDestination({3, 0, 3}));
+        EXPECT_EQ(a->pathStatus(), NavPathStatus::None);
+        l.Frames(30);
+        EXPECT_FALSE(a->SetDestination({3, 0, 2}));
+        EXPECT_EQ(a->transform().position(), Vec3(0));
+        EXPECT_EQ(a->velocity(), Vec3(0));
+        EXPECT_FALSE(l.nav.hasMesh());
+        EXPECT_EQ(l.log.Count(LogLevel::Warning, "navigation"), 1);
+    }
+}
+
+TEST(NavBuild, BuildsOnceAtTheFirstNavigationPhaseAndDropsTheMeshWithTheSurface) {
+    Level l;
+    l.Floor(-5, -5, 5, 5);
+    EXPECT_EQ(l.nav.buildCount(), 0);
+    l.Frames(3);
+    EXPECT_EQ(l.nav.buildCount(), 1);
+    EXPECT_TRUE(l.nav.hasMesh());
+    l.nav.OpenArea(2);
+    l.world.DestroyImmediate(l.root);  // the scene goes
+    EXPECT_FALSE(l.nav.hasMesh());
+    EXPECT_FALSE(l.nav.IsAreaOpen(2));  // a new scene starts closed
+    l.Frames(2);
+    EXPECT_EQ(l.nav.buildCount(), 1);
+    EXPECT_EQ(l.log.Count(LogLevel::Warning, "navigation"), 0);  // nobody asked for a path
+}
+
+// --- areas ------------------------------------------------------------------------------------------
+
+// A floor x -10..10, z -5..5 with closed area 3 across its middle (leaving a lane at z 3..5) and closed
+// area 4 in the far corner.
+struct AreaLevel : Level {
+    NavArea* middle;
+    NavArea* corner;
+    AreaLevel() {
+        Floor(-10, -5, 10, 5);
+        middle = Area({0, 0, -1}, {4, 2, 8}, 3);  // x -2..2, z -5..3
+        corner = Area({8, 0, -4}, {4, 2, 2}, 4);  // x 6..10, z -5..-3
+    }
+};
+
+TEST(NavArea, ClosedAreaIsAvoidedUntilOpenedWithoutRebuild) {
+    AreaLevel l;
+    std::vector<Vec3> path;
+    ASSERT_EQ(l.nav.FindPath({-6, 0, -2}, {6, 0, -2}, path), NavPathStatus::Full);
+    EXPECT_FALSE(
+        Crosses(path, {-1.75f, 0, -5}, {1.75f, 0, 2.75f}));  // around it (less a cell), through the lane
+    const float around = Length(path);
+    EXPECT_EQ(l.nav.FindPath({-6, 0, -2}, {0, 0, -2}, path), NavPathStatus::Partial);  // inside it
+    EXPECT_FALSE(l.nav.IsAreaOpen(3));
+    EXPECT_TRUE(l.nav.IsAreaOpen(0));
+
+    const void* mesh = l.nav.meshHandle();
+    const int builds = l.nav.buildCount();
+    l.middle->Open();
+    EXPECT_TRUE(l.nav.IsAreaOpen(3));
+    EXPECT_TRUE(l.middle->isOpen());
+    EXPECT_EQ(l.nav.FindPath({-6, 0, -2}, {0, 0, -2}, path), NavPathStatus::Full);
+    EXPECT_EQ(l.nav.FindPath({-6, 0, -2}, {6, 0, -2}, path), NavPathStatus::Full);
+    EXPECT_NEAR(Length(path), 12, 0.05f);  // straight across now
+    EXPECT_LT(Length(path), around - 1);
+    EXPECT_EQ(l.nav.meshHandle(), mesh);
+    EXPECT_EQ(l.nav.buildCount(), builds);
+
+    // Opening one area leaves the others closed.
+    EXPECT_FALSE(l.nav.IsAreaOpen(4));
+    EXPECT_EQ(l.nav.FindPath({-6, 0, -2}, {8, 0, -4}, path), NavPathStatus::Partial);
+}
+
+TEST(NavArea, AgentWaitsOutsideThenWalksIn) {
+    AreaLevel l;
+    NavAgent* a = l.Agent({-7, 0, -2});
+    ASSERT_TRUE(a->SetDestination({-6, 0, -2}));
+    l.Frames(10);  // under way when the unreachable destination comes: it stops where it is
+    ASSERT_GT(glm::length(a->velocity()), 0.0f);
+    a->Warp({-6, 0, -2});
+    ASSERT_TRUE(a->SetDestination({-8, 0, -2}));
+    l.Frames(10);
+    const Vec3 stoppedAt = a->transform().position();
+    EXPECT_FALSE(a->SetDestination({0, 0, -2}));
+    EXPECT_EQ(a->pathStatus(), NavPathStatus::Partial);
+    EXPECT_FALSE(a->hasPath());
+    l.Frames(60);
+    EXPECT_EQ(a->transform().position(), stoppedAt);  // never moved again
+    EXPECT_EQ(a->velocity(), Vec3(0));
+
+    // Opened through the bound method, as a build site's action list does.
+    RegisterNavTypes();
+    const TypeDesc* t = Registry::Get().Find("NavArea");
+    ASSERT_NE(t, nullptr);
+    const MethodDesc* open = t->FindMethod("Open");
+    ASSERT_NE(open, nullptr);
+    open->invoke(*open, t->storage(l.middle), CallArg{});
+    ASSERT_TRUE(a->SetDestination({0, 0, -2}));
+    l.RunUntilArrived(a);
+    EXPECT_NEAR(Flat(a->transform().position(), {0, 0, -2}), 0, 0.01f);
+}
+
+TEST(NavArea, OutOfRangeIdsAreRejected) {
+    AreaLevel l;
+    l.corner->areaId = 16;
+    l.nav.Build();
+    EXPECT_EQ(l.log.Count(LogLevel::Warning, "areaId 16"), 1);
+    std::vector<Vec3> path;
+    EXPECT_EQ(l.nav.FindPath({-6, 0, 4}, {8, 0, -4}, path), NavPathStatus::Full);  // not closed at all
+    l.nav.OpenArea(16);
+    l.nav.OpenArea(-1);
+    EXPECT_EQ(l.nav.includeFlags(), NavAreaFlag(0));
+}
+
+// --- agents -----------------------------------------------------------------------------------------
+
+TEST(NavAgent, ArrivesAndStopsDead) {
+    Level l;
+    RoomWithDoor(l);
+    NavAgent* a = l.Agent({-5, 0, -3});
+    ASSERT_TRUE(a->SetDestination({5, 0, -3}));
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_FALSE(a->pathPending());
+    EXPECT_GT(a->remainingDistance(), 10.0f);  // around through the door
+    const float seconds = l.RunUntilArrived(a);
+    EXPECT_GT(seconds, 10.0f / 3.5f);
+    EXPECT_LT(seconds, 8.0f);
+    const Vec3 end = a->transform().position();
+    EXPECT_NEAR(Flat(end, {5, 0, -3}), 0, 0.01f);
+    EXPECT_EQ(a->velocity(), Vec3(0));
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_LE(a->remainingDistance(), 1e-3f);
+    l.Frames(30);
+    EXPECT_EQ(a->transform().position(), end);
+    EXPECT_EQ(a->velocity(), Vec3(0));
+}
+
+TEST(NavAgent, StopsAtTheStoppingDistance) {
+    for (float stop : {0.0f, 0.5f, 2.0f}) {
+        for (bool braking : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "stop " << stop << " braking " << braking);
+            Level l;
+            l.Floor(-10, -5, 10, 5);
+            NavAgent* a = l.Agent({-6, 0, 0});
+            a->stoppingDistance = stop;
+            a->autoBraking = braking;
+            ASSERT_TRUE(a->SetDestination({6, 0, 0}));
+            l.RunUntilArrived(a);
+            EXPECT_FALSE(a->hasPath());
+            EXPECT_EQ(a->velocity(), Vec3(0));
+            EXPECT_NEAR(Flat(a->transform().position(), {6, 0, 0}), stop, 0.01f);
+            EXPECT_LE(a->remainingDistance(), stop + 1e-3f);
+        }
+    }
+}
+
+// Speed rises by `acceleration`, never passes `speed`, and braking slows it to nearly zero before the stop.
+TEST(NavAgent, KeepsToSpeedAndAcceleration) {
+    struct Case {
+        float speed, acceleration;
+    };
+    for (Case c : {Case{2, 4}, Case{3.5f, 8}, Case{5, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.speed << " m/s, " << c.acceleration << " m/s²");
+        Level l;
+        l.Floor(-30, -3, 30, 3);
+        NavAgent* a = l.Agent({-25, 0, 0}, c.speed);
+        a->acceleration = c.acceleration;
+        ASSERT_TRUE(a->SetDestination({25, 0, 0}));
+        float last = 0, lastMoving = 0, t = 0, x0 = -25;
+        while (a->hasPath() && t < 60) {
+            l.Frames(1);
+            t += kDt;
+            const float v = glm::length(a->velocity());
+            EXPECT_LE(v, c.speed + 1e-4f);
+            if (v > 0) {  // (arrival drops it to zero at once)
+                EXPECT_LE(std::abs(v - last), c.acceleration * kDt + 1e-3f) << t;
+                lastMoving = v;
+            }
+            last = v;
+            if (std::abs(t - 1.0f) < kDt / 2) {
+                // Distance after one second from rest; the frame steps add at most one frame's worth.
+                const float ramp = std::min(1.0f, c.speed / c.acceleration);
+                const float expected = 0.5f * c.acceleration * ramp * ramp + c.speed * (1.0f - ramp);
+                EXPECT_NEAR(a->transform().position().x - x0, expected, c.acceleration * kDt + 0.01f);
+            }
+        }
+        EXPECT_FALSE(a->hasPath());
+        EXPECT_LE(lastMoving, 2 * c.acceleration * kDt + 1e-3f);  // braked, not slammed to a halt
+        EXPECT_NEAR(a->transform().position().x, 25, 0.01f);
+    }
+}
+
+TEST(NavAgent, TurnsAtAngularSpeed) {
+    Level l;
+    l.Floor(-10, -5, 10, 5);
+    NavAgent* a = l.Agent({0, 0, 0});
+    a->angularSpeed = 90;
+    NavAgent* fixed = l.Agent({0, 0, 2});
+    fixed->updateRotation = false;
+    ASSERT_TRUE(a->SetDestination({8, 0, 0}));  // due +x: yaw 90
+    ASSERT_TRUE(fixed->SetDestination({8, 0, 2}));
+    l.Frames(30);
+    EXPECT_NEAR(Yaw(a->transform()), 45, 2);
+    EXPECT_GT(a->transform().position().x, 0.5f);  // moves while it turns
+    l.Frames(40);
+    EXPECT_NEAR(Yaw(a->transform()), 90, 0.01f);
+    EXPECT_NEAR(Yaw(fixed->transform()), 0, 1e-4f);
+    // Now due -z (yaw 180): the short way round, through 135 rather than 45.
+    ASSERT_TRUE(a->SetDestination({a->transform().position().x, 0, -4}));
+    l.Frames(30);
+    EXPECT_NEAR(Yaw(a->transform()), 90 + 45, 2);
+}
+
+TEST(NavAgent, WarpSnapsToTheMeshAndDropsThePath) {
+    Level l;
+    l.Floor(-10, -5, 10, 5);
+    NavAgent* a = l.Agent({-5, 0, 0});
+    ASSERT_TRUE(a->SetDestination({5, 0, 0}));
+    l.Frames(10);
+    EXPECT_TRUE(a->Warp({3, 0.6f, 2}));
+    EXPECT_NEAR(Flat(a->transform().position(), {3, 0, 2}), 0, 0.01f);
+    EXPECT_NEAR(a->transform().position().y, 0, 0.05f);
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_EQ(a->velocity(), Vec3(0));
+    const Vec3 at = a->transform().position();
+    l.Frames(10);
+    EXPECT_EQ(a->transform().position(), at);
+    EXPECT_FALSE(a->Warp({50, 0, 50}));  // nothing near: put there as asked
+    EXPECT_EQ(a->transform().position(), Vec3(50, 0, 50));
+    EXPECT_FALSE(a->SetDestination({0, 0, 0}));  // and it finds no path from there
+}
+
+TEST(NavAgent, ReenabledAgentStartsFromItsObject) {
+    Level l;
+    l.Floor(-10, -5, 10, 5);
+    NavAgent* a = l.Agent({-5, 0, 0});
+    ASSERT_TRUE(a->SetDestination({5, 0, 0}));
+    l.Frames(20);
+    a->SetEnabled(false);
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_EQ(a->velocity(), Vec3(0));
+    EXPECT_EQ(l.nav.agentCount(), 0);
+    EXPECT_FALSE(a->SetDestination({5, 0, 1}));  // ignored while disabled
+    a->transform().SetPosition({0, 0, -3});      // moved by other code meanwhile
+    l.Frames(10);
+    EXPECT_EQ(a->transform().position(), Vec3(0, 0, -3));
+    a->SetEnabled(true);
+    l.Frames(10);
+    EXPECT_EQ(a->transform().position(), Vec3(0, 0, -3));  // no path: does not move
+    ASSERT_TRUE(a->SetDestination({0, 0, 3}));
+    EXPECT_NEAR(Flat(a->corner(0), {0, 0, -3}), 0, 0.01f);
+    l.RunUntilArrived(a);
+    EXPECT_NEAR(Flat(a->transform().position(), {0, 0, 3}), 0, 0.01f);
+
+    // The same for its object switched off and on.
+    ASSERT_TRUE(a->SetDestination({0, 0, -3}));
+    l.Frames(10);
+    a->gameObject().SetActive(false);
+    a->transform().SetPosition({4, 0, 0});
+    a->gameObject().SetActive(true);
+    l.Frames(10);
+    EXPECT_EQ(a->transform().position(), Vec3(4, 0, 0));
+    EXPECT_FALSE(a->hasPath());
+}
+
+TEST(NavAgent, StoppedAgentHoldsItsPath) {
+    Level l;
+    l.Floor(-10, -5, 10, 5);
+    NavAgent* a = l.Agent({-5, 0, 0});
+    ASSERT_TRUE(a->SetDestination({5, 0, 0}));
+    l.Frames(20);
+    a->isStopped = true;
+    l.Frames(1);
+    const Vec3 at = a->transform().position();
+    EXPECT_EQ(a->velocity(), Vec3(0));
+    l.Frames(20);
+    EXPECT_EQ(a->transform().position(), at);
+    EXPECT_TRUE(a->hasPath());
+    a->isStopped = false;
+    l.RunUntilArrived(a);
+    EXPECT_NEAR(Flat(a->transform().position(), {5, 0, 0}), 0, 0.01f);
+    a->ResetPath();
+    EXPECT_EQ(a->remainingDistance(), 0);
+}
+
+// Agents destroyed, copied or added while others walk: every live one keeps moving, the copies start
+// still and register on their own.
+TEST(NavAgent, AgentsComeAndGo) {
+    RegisterNavTypes();  // Instantiate copies through the registry
+    Level l;
+    l.Floor(-10, -5, 10, 5);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 4; ++i) {
+        agents.push_back(l.Agent({-8, 0, -4.0f + 2.0f * static_cast<float>(i)}, 1));
+        ASSERT_TRUE(agents.back()->SetDestination({8, 0, -4.0f + 2.0f * static_cast<float>(i)}));
+    }
+    l.Frames(10);
+    l.world.DestroyImmediate(&agents[0]->gameObject());
+    GameObject* copy = l.world.Instantiate(agents[2]->gameObject());
+    auto* twin = copy->GetComponent<NavAgent>();
+    EXPECT_EQ(l.nav.agentCount(), 4);
+    EXPECT_FALSE(twin->hasPath());
+    EXPECT_EQ(twin->velocity(), Vec3(0));
+    const Vec3 twinAt = copy->transform().position();
+    std::vector<float> before;
+    for (int i = 1; i < 4; ++i) before.push_back(agents[static_cast<size_t>(i)]->transform().position().x);
+    l.Frames(10);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_GT(agents[static_cast<size_t>(i)]->transform().position().x,
+                  before[static_cast<size_t>(i - 1)] + 0.1f)
+            << i;
+    EXPECT_EQ(copy->transform().position(), twinAt);
+    l.world.DestroyImmediate(copy);
+    EXPECT_EQ(l.nav.agentCount(), 3);
+}
+
+// A serpentine of walls needs more corners than an agent keeps: it plans the rest on the way and
+// crosses every wall through its gap.
+TEST(NavAgent, LongPathIsFollowedToTheEnd) {
+    constexpr int kWalls = 40;
+    const float end = 2.0f * (kWalls + 1);
+    Level l;
+    l.Floor(0, -3, end, 3);
+    auto gapAtTop = [](int i) { return i % 2 == 1; };
+    for (int i = 1; i <= kWalls; ++i) {
+        const float x = 2.0f * static_cast<float>(i);
+        if (gapAtTop(i))
+            l.Wall(x, -3, x, 1.5f);  // gap at z 1.5..3
+        else
+            l.Wall(x, -1.5f, x, 3);  // gap at z -3..-1.5
+    }
+    std::vector<Vec3> full;
+    ASSERT_EQ(l.nav.FindPath({1, 0, 0}, {end - 1, 0, 0}, full), NavPathStatus::Full);
+    ASSERT_GT(static_cast<int>(full.size()), NavAgent::kMaxCorners);
+    NavAgent* a = l.Agent({1, 0, 0}, 8);
+    ASSERT_TRUE(a->SetDestination({end - 1, 0, 0}));
+    std::vector<Vec3> walked{a->transform().position()};
+    for (int f = 0; f < 60 * 60 && a->hasPath(); ++f) {
+        l.Frames(1);
+        walked.push_back(a->transform().position());
+    }
+    EXPECT_NEAR(Flat(walked.back(), {end - 1, 0, 0}), 0, 0.01f);
+    for (int i = 1; i <= kWalls; ++i) {
+        const float x = 2.0f * static_cast<float>(i);
+        const Vec3 min(x - 0.1f, 0, gapAtTop(i) ? -3.0f : -1.5f), max(x + 0.1f, 0, gapAtTop(i) ? 1.5f : 3.0f);
+        EXPECT_FALSE(Crosses(walked, min, max)) << x;
+    }
+}
+
+TEST(NavAgent, SameDestinationIsPlannedOnce) {
+    Level l;
+    l.Floor(-10, -5, 10, 5);
+    NavAgent* a = l.Agent({-5, 0, 0});
+    ASSERT_TRUE(a->SetDestination({5, 0, 0}));
+    l.Frames(30);
+    const Vec3 first = a->corner(0);
+    ASSERT_TRUE(a->SetDestination({5, 0, 0}));  // a query would start the path where it stands now
+    EXPECT_EQ(a->corner(0), first);
+    ASSERT_TRUE(a->SetDestination({5, 0, 1}));
+    EXPECT_NEAR(Flat(a->corner(0), a->transform().position()), 0, 0.01f);
+}
+
+// --- scene data --------------------------------------------------------------------------------------
+
+TEST(NavScene, LoadsFromSceneText) {
+    RegisterPhysicsTypes();
+    RegisterNavTypes();
+    LogCapture log;
+    World world;
+    world.SetLayerNames({"Default", "Wall"});
+    const char* scene = R"({"objects": [
+      {"name": "School", "components": [{"type": "NavSurface", "cellSize": 0.25, "agentRadius": 0.5,
+                                          "wallLayers": ["Wall"]}],
+       "children": [
+         {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 10]}]},
+         {"name": "Wall", "layer": "Wall", "position": [0, 1.5, 0],
+          "components": [{"type": "BoxCollider", "size": [0.2, 3, 10]}]},
+         {"name": "Site", "active": false,
+          "components": [{"type": "NavArea", "center": [5, 0, 0], "size": [10, 2, 10], "areaId": 2}]}
+       ]},
+      {"name": "Pupil", "position": [-5, 0, 0],
+       "components": [{"type": "NavAgent", "speed": 2, "stoppingDistance": 0.25, "autoBraking": false}]}
+    ]})";
+    std::string error;
+    ASSERT_TRUE(LoadSceneText(world, scene, "nav.json", error)) << error;
+    auto* surface = world.Find("School")->GetComponent<NavSurface>();
+    EXPECT_FLOAT_EQ(surface->cellSize, 0.25f);
+    EXPECT_TRUE(surface->wallLayers.Contains(1));
+    auto* agent = world.Find("Pupil")->GetComponent<NavAgent>();
+    EXPECT_FLOAT_EQ(agent->speed, 2);
+    EXPECT_FLOAT_EQ(agent->stoppingDistance, 0.25f);
+    EXPECT_FALSE(agent->autoBraking);
+    Navigation& nav = world.Get<Navigation>();
+    std::vector<Vec3> path;
+    EXPECT_EQ(nav.FindPath({-5, 0, 0}, {-5, 0, 3}, path), NavPathStatus::Full);
+    EXPECT_EQ(nav.FindPath({-5, 0, 0}, {5, 0, 0}, path), NavPathStatus::Partial);  // the wall has no door
+    EXPECT_GT(nav.mesh().polygonCountInArea(2), 0);  // the hidden site's area is in the mesh
+    EXPECT_EQ(log.Count(LogLevel::Warning, "navigation"), 0);
+}
+
+}  // namespace

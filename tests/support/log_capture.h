@@ -1,0 +1,35 @@
+// Collects the log lines written while it lives, and keeps stderr quiet.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+
+struct LogCapture {
+    std::vector<LogLine> lines;
+    LogCapture() {
+        Log::SetCapture(&lines);
+        Log::SetStderr(false);
+    }
+    ~LogCapture() {
+        Log::SetCapture(nullptr);
+        Log::SetStderr(true);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    /// Lines of `level` that contain `part`.
+    int Count(LogLevel level, const std::string& part = {}) const {
+        int n = 0;
+        for (const LogLine& l : lines) n += l.level == level && l.text.find(part) != std::string::npos;
+        return n;
+    }
+    /// The texts of every line of `level`, in order.
+    std::vector<std::string> Texts(LogLevel level) const {
+        std::vector<std::string> out;
+        for (const LogLine& l : lines)
+            if (l.level == level) out.push_back(l.text);
+        return out;
+    }
+};
