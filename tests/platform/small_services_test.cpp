@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/random.h"
+#include "platform/time.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(Random, WholeNumbersExcludeTheUpperBoundAndFractionsIncludeBoth) {
+    Random r(7);
+    bool sawMin = false, sawTopmost = false;
+    for (int i = 0; i < 10000; ++i) {
+        int v = r.Range(0, 4);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 4);
+        sawMin |= v == 0;
+        sawTopmost |= v == 3;
+    }
+    EXPECT_TRUE(sawMin && sawTopmost);
+    EXPECT_EQ(r.Range(5, 5), 5);  // empty range: the lower bound
+    EXPECT_EQ(r.Range(5, 2), 5);
+    for (int i = 0; i < 10000; ++i) {
+        float f = r.Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+}
+
+TEST(Random, SameSeedSameSequence) {
+    Random a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        const int x = a.Range(0, 1000);
+        EXPECT_EQ(x, b.Range(0, 1000));
+        differs |= x != c.Range(0, 1000);
+    }
+    EXPECT_TRUE(differs);
+}
+
+TEST(Log, LevelsGoToTheCaptureAndTheFile) {
+    TempDir dir("log");
+    LogCapture capture;
+    ASSERT_TRUE(Log::OpenFile(dir.File("game.log")));
+    Log::Debug("hidden by default");
+    Log::Info("hello");
+    Log::Warning(Format("%d warnings", 2));
+    Log::OpenFile("");
+    EXPECT_EQ(capture.lines.size(), 2u);
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "2 warnings"), 1);
+    std::ifstream in(dir.File("game.log"));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[info] hello\n[warning] 2 warnings\n");
+}
+
+TEST(Format, LongTextsAreNotCut) {
+    const std::string long_(1000, 'x');
+    EXPECT_EQ(Format("%s!", long_.c_str()), long_ + "!");
+}
+
+TEST(Clock, AdvancesGameAndRealTimeAlike) {
+    Clock c;
+    for (int i = 0; i < 3; ++i) c.Advance(0.1f, 0.1f);
+    EXPECT_EQ(c.frameCount, 3);
+    EXPECT_NEAR(c.time, 0.3, 1e-6);
+    EXPECT_EQ(c.time, c.realTime);
+}
+
+TEST(Math, ColoursConvertAndLookRotationFacesItsTarget) {
+    EXPECT_EQ(ToRgba32(RgbaF{1, 0.5f, 0, 1}), (Rgba32{255, 128, 0, 255}));
+    EXPECT_EQ(ToRgba32(RgbaF{2, -1, 0, 1}), (Rgba32{255, 0, 0, 255}));  // clamped
+    const Vec3 dirs[] = {{1, 0, 0}, {0, 0, -1}, {1, 1, 1}, {0, -1, 0.001f}};
+    for (Vec3 d : dirs) {
+        Vec3 f = LookRotation(d) * kForward;
+        EXPECT_NEAR(glm::dot(f, glm::normalize(d)), 1.0f, 1e-4) << d.x << "," << d.y << "," << d.z;
+    }
+}
+
+}  // namespace
