@@ -1,9 +1,5 @@
 // The school executable.
-#include "game_types.h"
+#include "core/game_app.h"
 #include "platform/app/app.h"
 
-int main(int argc, char** argv) {
-    AppHooks hooks;
-    hooks.registerTypes = RegisterGameTypes;
-    return RunApp(argc, argv, hooks);
-}
+int main(int argc, char** argv) { return RunApp(argc, argv, MakeGameHooks()); }

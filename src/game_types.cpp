@@ -1,3 +1,14 @@
 #include "game_types.h"
 
-void RegisterGameTypes() {}
+#include "core/register_core_types.h"
+#include "player/register_player_types.h"
+#include "presentation/register_presentation_types.h"
+#include "presentation/register_tutorial_types.h"
+
+void RegisterGameTypes() {
+    // Records before the types that hold them: the presentation tables live inside the game manager.
+    RegisterPresentationTypes();
+    RegisterCoreTypes();
+    RegisterPlayerTypes();
+    RegisterTutorialTypes();
+}
