@@ -1,0 +1,55 @@
+#include "core/game_app.h"
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_manager.h"
+#include "core/save_system_manager.h"
+#include "game_types.h"
+#include "platform/input/input.h"
+#include "platform/scene/world.h"
+#include "platform/ui/ui_text.h"
+
+namespace {
+void HandleDebugKeys(World& world) {
+    const Input& input = world.Get<Input>();
+    if (input.WasPressed(Key::F2)) SaveSystemManager::ClearAllData();
+    const int add = input.WasPressed(Key::F3)   ? 100
+                    : input.WasPressed(Key::F4) ? 1000
+                    : input.WasPressed(Key::F5) ? 10000
+                                                : 0;
+    if (add == 0) return;
+    if (GameManager* gm = GameManager::Live()) {  // none on the splash scene
+        if (add == 100)
+            gm->resourcesManager.UpdateMoneyBy_100();
+        else if (add == 1000)
+            gm->resourcesManager.UpdateMoneyBy_1000();
+        else
+            gm->resourcesManager.UpdateMoneyBy_10000();
+    }
+}
+
+nlohmann::json HudTexts(World& world) {
+    nlohmann::json hud = nlohmann::json::object();
+    for (UiText* text : world.FindAll<UiText>()) hud[text->transform().Path()] = text->text;
+    return hud;
+}
+}  // namespace
+
+AppHooks MakeGameHooks() {
+    auto clearSave = std::make_shared<bool>(false);
+    AppHooks hooks;
+    hooks.addFlags = [clearSave](CommandLine& cli) {
+        cli.AddFlag("--clear-save", "delete every saved value and exit", clearSave.get());
+    };
+    hooks.registerTypes = RegisterGameTypes;
+    hooks.beforeRun = [clearSave](AppContext&) -> int {
+        if (!*clearSave) return -1;
+        SaveSystemManager::ClearAllData();
+        return 0;
+    };
+    hooks.afterFrame = [](AppContext& ctx) { HandleDebugKeys(ctx.world); };
+    hooks.extendReport = [](AppContext& ctx, nlohmann::json& report) { report["hud"] = HudTexts(ctx.world); };
+    return hooks;
+}

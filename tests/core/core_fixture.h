@@ -1,0 +1,85 @@
+// Shared set-up for the game-core tests: registered types, a fresh memory save store, captured log
+// lines and singletons cleared of any previous test's world.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/game_controller.h"
+#include "core/game_manager.h"
+#include "core/register_core_types.h"
+#include "core/save_system_manager.h"
+#include "core/ui_controller.h"
+#include "platform/app/app.h"
+#include "platform/log.h"
+#include "platform/prefs/current_save_store.h"
+#include "platform/prefs/memory_save_store.h"
+#include "platform/scene/world.h"
+#include "platform/serial/scene_loader.h"
+#include "platform/ui/ui_types.h"
+#include "presentation/register_tutorial_types.h"
+#include "presentation/tutorial_controller.h"
+#include "presentation/vabo_events_manager.h"
+
+inline void RegisterAllForCoreTests() {
+    RegisterPlatformTypes();
+    RegisterUiTypes();
+    RegisterTutorialTypes();
+    RegisterCoreTypes();
+}
+
+class CoreTest : public testing::Test {
+protected:
+    CoreTest() : saves_(&store) {
+        RegisterAllForCoreTests();
+        GameManager::instance = nullptr;
+        GameController::instance = nullptr;
+        UIController::instance = nullptr;
+        TutorialController::instance = nullptr;
+        VaboEventsManager::instance = nullptr;
+        SaveSystemManager::saveSystemEnabled = true;
+        Log::SetStderr(false);
+        Log::SetCapture(&log);
+    }
+    ~CoreTest() override {
+        Log::SetCapture(nullptr);
+        Log::SetStderr(true);
+        SaveSystemManager::saveSystemEnabled = true;
+    }
+
+    void Load(const std::string& json) {
+        std::string error;
+        ASSERT_TRUE(LoadSceneText(world, json, "test.json", error)) << error;
+    }
+    void Frames(int n, float dt = 1 / 60.0f) {
+        for (int i = 0; i < n; ++i) world.Frame(dt, dt);
+    }
+    GameObject* Find(const char* path) const { return world.Find(path); }
+    bool Active(const char* path) const {
+        GameObject* o = Find(path);
+        return o && o->activeInHierarchy();
+    }
+    std::string Text(const char* path) const {
+        GameObject* o = Find(path);
+        UiText* t = o ? o->GetComponent<UiText>() : nullptr;
+        return t ? t->text : "<none>";
+    }
+    int Count(LogLevel level, const std::string& text) const {
+        return static_cast<int>(std::count_if(
+            log.begin(), log.end(), [&](const LogLine& l) { return l.level == level && l.text == text; }));
+    }
+    int CountLevel(LogLevel level) const {
+        return static_cast<int>(
+            std::count_if(log.begin(), log.end(), [&](const LogLine& l) { return l.level == level; }));
+    }
+
+    MemorySaveStore store;
+    std::vector<LogLine> log;
+    World world;
+
+private:
+    CurrentSaveStore::Scope saves_;
+};

@@ -1,0 +1,91 @@
+// The game's app hooks: --clear-save, the debug keys and the HUD texts in the report.
+#include <nlohmann/json.hpp>
+
+#include "core/game_app.h"
+#include "core_fixture.h"
+#include "platform/input/input.h"
+
+namespace {
+
+constexpr const char* kHudScene = R"({ "objects": [
+  { "name": "Managers", "components": [
+    { "type": "GameManager", "resourcesManager": { "moneyCount": 5 },
+      "audioManager": { "sounds": [ { "name": "theme", "clip": "music" } ] } },
+    { "type": "UIController", "inGamePanel": "Hud" } ] },
+  { "name": "Hud", "components": [ { "type": "InGamePanel", "money_MaterialHudBox": "Hud/Money" } ],
+    "children": [
+      { "name": "Money", "components": [ { "type": "MaterialHudBox", "countTxt": "Hud/Money/Text" } ],
+        "children": [ { "name": "Text", "components": [ { "type": "UiText" } ] } ] },
+      { "name": "Hidden", "active": false, "components": [ { "type": "UiText", "text": "secret" } ] } ] }
+] })";
+
+class GameAppTest : public CoreTest {
+protected:
+    GameAppTest() : ctx{options, world, store} {}
+    int BeforeRun(std::vector<const char*> args) {
+        CommandLine cli("school");
+        hooks.addFlags(cli);
+        std::string error;
+        EXPECT_EQ(cli.Parse(static_cast<int>(args.size()), args.data(), error), CommandLine::Result::Run)
+            << error;
+        return hooks.beforeRun(ctx);
+    }
+    void Press(Key k) {
+        world.Get<Input>().PushKey(k, true);
+        world.Frame(1 / 60.0f, 1 / 60.0f);
+        hooks.afterFrame(ctx);
+        world.Get<Input>().PushKey(k, false);
+        world.Frame(1 / 60.0f, 1 / 60.0f);
+        hooks.afterFrame(ctx);
+    }
+
+    AppHooks hooks = MakeGameHooks();
+    RunOptions options;
+    AppContext ctx;
+};
+
+TEST_F(GameAppTest, ClearSaveEmptiesTheStoreAndStopsTheRun) {
+    store.SetInt("moneyCount", 40);
+    EXPECT_EQ(BeforeRun({"school"}), -1);
+    EXPECT_TRUE(store.HasKey("moneyCount"));
+    EXPECT_EQ(BeforeRun({"school", "--clear-save"}), 0);
+    EXPECT_FALSE(store.HasKey("moneyCount"));
+    EXPECT_EQ(Count(LogLevel::Info, "All Data Cleared!"), 1);
+}
+
+TEST_F(GameAppTest, DebugKeysAddMoneyAndClearTheSave) {
+    Load(kHudScene);
+    world.Frame(1 / 60.0f, 1 / 60.0f);
+    ResourcesManager& r = GameManager::instance->resourcesManager;
+    struct Case {
+        Key key;
+        int money;
+    };
+    for (const Case& c :
+         {Case{Key::F3, 105}, Case{Key::F4, 1105}, Case{Key::F5, 11105}, Case{Key::F1, 11105}}) {
+        Press(c.key);
+        EXPECT_EQ(r.moneyCount, c.money);
+        EXPECT_EQ(store.GetInt("moneyCount", 0), c.money);
+    }
+    Press(Key::F2);
+    EXPECT_FALSE(store.HasKey("moneyCount"));
+    EXPECT_EQ(Count(LogLevel::Info, "All Data Cleared!"), 1);
+}
+
+TEST_F(GameAppTest, DebugKeysWithoutAGameSceneDoNothing) {
+    GameManager::instance = reinterpret_cast<GameManager*>(0x10);  // a pointer left from another scene
+    Press(Key::F5);
+    GameManager::instance = nullptr;
+    EXPECT_FALSE(store.HasKey("moneyCount"));
+}
+
+TEST_F(GameAppTest, ReportShowsEveryVisibleHudText) {
+    Load(kHudScene);
+    world.Frame(1 / 60.0f, 1 / 60.0f);
+    GameManager::instance->resourcesManager.UpdateMoneyCount(1000);
+    nlohmann::json report;
+    hooks.extendReport(ctx, report);
+    EXPECT_EQ(report["hud"], nlohmann::json({{"Hud/Money/Text", "1k"}}));
+}
+
+}  // namespace
