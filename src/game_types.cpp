@@ -9,6 +9,6 @@ void RegisterGameTypes() {
     // Records before the types that hold them: the presentation tables live inside the game manager.
     RegisterPresentationTypes();
     RegisterCoreTypes();
+    RegisterTutorialTypes();  // before the player, whose fields point at the indicator
     RegisterPlayerTypes();
-    RegisterTutorialTypes();
 }
