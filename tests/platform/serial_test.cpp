@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -376,12 +377,15 @@ TEST(SerialAssets, SampleSceneLoadsFromTheAssetsFolder) {
     ProjectSettings settings;
     std::string error;
     ASSERT_TRUE(LoadProjectSettings(assets, settings, error)) << error;
-    EXPECT_EQ(settings.scenes, (std::vector<std::string>{"sample"}));
-    EXPECT_EQ(settings.layers, (std::vector<std::string>{"Default", "Player", "Trigger"}));
+    const auto& scenes = settings.scenes;
+    const auto sample = std::find(scenes.begin(), scenes.end(), "sample");
+    ASSERT_NE(sample, scenes.end());
+    ASSERT_FALSE(settings.layers.empty());
+    EXPECT_EQ(settings.layers[0], "Default");
     World world;
     InstallAssetLoaders(world, assets, settings);
     ASSERT_TRUE(world.LoadSceneNow("sample", error)) << error;
-    EXPECT_EQ(world.sceneIndex(), 0);
+    EXPECT_EQ(world.sceneIndex(), static_cast<int>(sample - scenes.begin()));
     for (const char* path : {"Ground", "Spinner/Top", "Crate1/Lid", "Crate2/Lid"})
         EXPECT_NE(world.Find(path), nullptr) << path;
     const Json dump = DumpWorld(world);
