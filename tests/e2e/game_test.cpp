@@ -1,0 +1,94 @@
+// The whole game as a player starts it: the school executable, headless, on its own data dir.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/prefs/open_save_store.h"
+#include "run_school.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::vector<Json> AnalyticsLines(const std::string& dataDir) {
+    std::vector<Json> out;
+    std::istringstream in(ReadFile(dataDir + "/analytics.jsonl"));
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(Json::parse(line));
+    return out;
+}
+
+int CountEvents(const std::vector<Json>& lines, const char* sdk, const char* event,
+                const char* id = nullptr) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Json& j) {
+        return j.value("sdk", "") == sdk && j.value("event", "") == event && (!id || j.value("id", "") == id);
+    }));
+}
+
+constexpr const char* kMoneyText = "HUD/InGamePanel/MoneyCounter/Count";
+
+TEST(Game, FreshRunGoesFromSplashToGameAndCountsTheFirstMinute) {
+    const std::string data = MakeTempDir("game-fresh");
+    const std::string report = data + "/report.json";
+    RunResult r =
+        RunSchool({"--headless", "--seconds", "90", "--dt", "0.05", "--data-dir", data, "--report", report});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+
+    const Json rep = Json::parse(ReadFile(report));
+    EXPECT_EQ(rep["scene"], "game");
+    EXPECT_EQ(rep["hud"].value(kMoneyText, "<missing>"), "0") << rep["hud"].dump();
+
+    const std::vector<Json> events = AnalyticsLines(data);
+    EXPECT_EQ(CountEvents(events, "publisher", "GameplayStarted"), 1);
+    EXPECT_EQ(CountEvents(events, "stats", "DesignEvent", "GameplayStarted"), 1);
+    EXPECT_EQ(CountEvents(events, "stats", "DesignEvent", "TutorialStepStarted: 0"), 1);
+    // Minutes count from the game's start, a second after the splash: one minute in 90 s, not two.
+    EXPECT_EQ(CountEvents(events, "stats", "DesignEvent", "PlayTimeReached: 1"), 1);
+    EXPECT_EQ(CountEvents(events, "stats", "DesignEvent", "PlayTimeReached: 2"), 0);
+    for (const Json& e : events)
+        if (e.value("id", "") == "PlayTimeReached: 1") {
+            EXPECT_NEAR(e["t"].get<double>(), 61, 0.2) << e.dump();
+        }
+
+    const std::string log = ReadFile(data + "/game.log");
+    for (const char* line :
+         {"[VaboAnalitycs] - GameplayStarted Event Called!", "[Stats] - GameplayStarted Event Called!",
+          "[Stats] - PlayTimeReached Event Called! Result: 1"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_EQ(log.find("[warning]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+}
+
+TEST(Game, SavedMoneyComesBackOnTheHudInTheShortFormat) {
+    struct Case {
+        int money;
+        const char* shown;
+    };
+    const Case cases[] = {{12345, "12.3k"}, {899, "899"}, {2500000, "2.5M"}};
+    for (const Case& c : cases) {
+        const std::string data = MakeTempDir("game-saved");
+        {
+            OpenedSaveStore opened = OpenSaveStore(data);
+            ASSERT_TRUE(opened.store) << opened.error;
+            opened.store->SetInt("moneyCount", c.money);
+        }
+        const std::string report = data + "/report.json";
+        RunResult r = RunSchool(
+            {"--headless", "--seconds", "2", "--dt", "0.05", "--data-dir", data, "--report", report});
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        const Json rep = Json::parse(ReadFile(report));
+        EXPECT_EQ(rep["scene"], "game") << c.money;
+        EXPECT_EQ(rep["hud"].value(kMoneyText, "<missing>"), c.shown) << c.money;
+
+        OpenedSaveStore reopened = OpenSaveStore(data);
+        ASSERT_TRUE(reopened.store) << reopened.error;
+        EXPECT_EQ(reopened.store->GetInt("moneyCount", -1), c.money) << "loading the game keeps the count";
+    }
+}
+
+}  // namespace
