@@ -124,6 +124,26 @@ TEST_F(FxTest, OneShotEffectStopsPlayingWhenItsLastParticleDies) {
     EXPECT_TRUE(fx->IsPlaying());
 }
 
+TEST_F(FxTest, DestroyWhenDoneRemovesTheObjectAfterItsLastParticleOnly) {
+    GameObject* unplayed = nullptr;
+    Make([](ParticleEffect& e) { e.destroyWhenDone = true; }, &unplayed);
+    GameObject* object = nullptr;
+    ParticleEffect* fx = Make(
+        [](ParticleEffect& e) {
+            e.destroyWhenDone = true;
+            e.burstCount = 3;
+            e.lifetime = 0.5f;
+        },
+        &object);
+    Ref<GameObject> played(object), idle(unplayed);
+    fx->Play();
+    Frames(2);
+    EXPECT_TRUE(played);  // particles still alive
+    Frames(6);
+    EXPECT_FALSE(played);
+    EXPECT_TRUE(idle);  // never played: it waits for its Play
+}
+
 TEST_F(FxTest, LoopingEffectRunsUntilStopped) {
     ParticleEffect* fx = Make([](ParticleEffect& e) {
         e.duration = 0.5f;

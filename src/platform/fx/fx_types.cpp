@@ -22,6 +22,7 @@ void RegisterFxTypes() {
         t.Field("coneAngle", &ParticleEffect::coneAngle);
         t.Field("maxParticles", &ParticleEffect::maxParticles);
         t.Field("playOnEnable", &ParticleEffect::playOnEnable);
+        t.Field("destroyWhenDone", &ParticleEffect::destroyWhenDone);
         t.Method("Play", &ParticleEffect::Play);
         t.Method("Stop", &ParticleEffect::Stop);
         t.Method("Clear", &ParticleEffect::Clear);

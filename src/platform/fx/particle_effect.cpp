@@ -28,6 +28,7 @@ void ParticleEffect::OnDisable() {
 }
 
 void ParticleEffect::EnsurePool() {
+    rt_.played = true;
     if (!rt_.pool.empty()) return;
     rt_.pool.resize(static_cast<size_t>(std::clamp(maxParticles, 1, 100000)));
 }

@@ -45,6 +45,9 @@ public:
     float coneAngle = 25;    ///< Half-angle of the cone around the object's up axis. [deg] [Limit: 0..180]
     int maxParticles = 100;  ///< Pool size, fixed at the first Play or Burst. [Limit: 1..100000]
     bool playOnEnable = true;
+    /// Once it has played and its last particle is gone, its object is destroyed (one-shot effects
+    /// spawned per pick-up clean up after themselves).
+    bool destroyWhenDone = false;
 
     /// Starts a cycle from its beginning (also while playing) and emits burstCount particles.
     /// Does nothing while the component is not active and enabled.
@@ -85,6 +88,7 @@ private:
         bool emitting = false;
         float cycleTime = 0;  // seconds into the current cycle
         float carry = 0;      // fraction of a particle owed by the emission rate
+        bool played = false;  // Play or Burst ran at least once
         size_t systemSlot = SIZE_MAX;
     };
     Runtime rt_;

@@ -29,6 +29,10 @@ void ParticleSimulation::Remove(ParticleEffect& e) {
 }
 
 void ParticleSimulation::Update(float dt) {
-    for (ParticleEffect* e : effects_)
-        if (e->IsPlaying()) e->Simulate(dt);
+    for (ParticleEffect* e : effects_) {
+        if (e->IsPlaying())
+            e->Simulate(dt);
+        else if (e->destroyWhenDone && e->rt_.played)
+            e->world().Destroy(&e->gameObject());  // deferred: the list is not touched here
+    }
 }
