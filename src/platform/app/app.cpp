@@ -10,9 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/analytics/analytics.h"
+#include "platform/app/window_sdl.h"
+#include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/prefs/current_save_store.h"
 #include "platform/prefs/open_save_store.h"
+#include "platform/render/screenshot.h"
 #include "platform/scene/world.h"
 #include "platform/serial/scene_loader.h"
 
@@ -24,7 +27,8 @@ namespace fs = std::filesystem;
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/school";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/school";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/school";
     return ".school";
 }
 
@@ -61,18 +65,26 @@ bool WriteJson(const std::string& path, const nlohmann::json& j, std::string& er
     return static_cast<bool>(out);
 }
 
-void AddEngineFlags(CommandLine& cli, RunOptions& o) {
-    cli.AddString("--data-dir", "DIR", "where saves, the log and analytics go (default: " + DefaultDataDir() + ")",
-                  &o.dataDir);
+void AddEngineFlags(CommandLine& cli, RunOptions& o, ScreenshotOptions& shot) {
+    cli.AddString("--data-dir", "DIR",
+                  "where saves, the log and analytics go (default: " + DefaultDataDir() + ")", &o.dataDir);
     cli.AddString("--assets", "DIR", "the assets folder (default: the source tree's assets/)", &o.assetsDir);
     cli.AddFlag("--headless", "run without a window, as fast as possible", &o.headless);
-    cli.AddDouble("--seconds", "N", "stop after N seconds of game time (headless default: 10)", &o.seconds, 0, 1e7);
+    cli.AddDouble("--seconds", "N", "stop after N seconds of game time (headless default: 10)", &o.seconds, 0,
+                  1e7);
     cli.AddInt("--frames", "N", "stop after N frames", &o.frames, 0, 1000000000L);
-    cli.AddDouble("--dt", "S", "fixed frame duration of a headless run in seconds (default 1/60)", &o.dt, 1e-4, 1);
+    cli.AddDouble("--dt", "S", "fixed frame duration of a headless run in seconds (default 1/60)", &o.dt,
+                  1e-4, 1);
     cli.AddInt("--seed", "N", "seed of the random numbers (default 1)", &o.seed, 0, 0x7fffffffL);
     cli.AddString("--scene", "NAME", "start in this scene instead of build index 0", &o.scene);
-    cli.AddString("--report", "FILE.json", "write what the run did: frames, times, per-phase timing", &o.report);
-    cli.AddString("--dump", "FILE.json", "write every object, its pose and its components at the end", &o.dump);
+    cli.AddString("--report", "FILE.json", "write what the run did: frames, times, per-phase timing",
+                  &o.report);
+    cli.AddString("--dump", "FILE.json", "write every object, its pose and its components at the end",
+                  &o.dump);
+    cli.AddString("--screenshot", "FILE.png", "draw the last frame offscreen and write it as a PNG",
+                  &shot.file);
+    cli.AddValue("--screenshot-size", "WxH", "size of the --screenshot picture in pixels (default 1280x720)",
+                 [&shot](const std::string& v) { return ParseImageSize(v, shot.width, shot.height); });
 }
 
 }  // namespace
@@ -80,14 +92,20 @@ void AddEngineFlags(CommandLine& cli, RunOptions& o) {
 int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
     const auto processStart = SteadyClock::now();
     RunOptions options;
+    ScreenshotOptions shot;
     CommandLine cli("school");
-    AddEngineFlags(cli, options);
+    AddEngineFlags(cli, options, shot);
     if (hooks.addFlags) hooks.addFlags(cli);
     std::string error;
     switch (cli.Parse(argc, argv, error)) {
-        case CommandLine::Result::Help: std::fputs(cli.Help().c_str(), stdout); return 0;
-        case CommandLine::Result::Error: std::fprintf(stderr, "%s\n", error.c_str()); return 2;
-        case CommandLine::Result::Run: break;
+        case CommandLine::Result::Help:
+            std::fputs(cli.Help().c_str(), stdout);
+            return 0;
+        case CommandLine::Result::Error:
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        case CommandLine::Result::Run:
+            break;
     }
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     if (options.assetsDir.empty()) {
@@ -96,17 +114,11 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
     }
     std::string reason;
     if (!PrepareDataDir(options.dataDir, reason)) {
-        std::fprintf(stderr, "school: data dir %s is not usable: %s\n", options.dataDir.c_str(), reason.c_str());
+        std::fprintf(stderr, "school: data dir %s is not usable: %s\n", options.dataDir.c_str(),
+                     reason.c_str());
         return 1;
     }
     Log::OpenFile(options.dataDir + "/game.log");
-
-    if (!options.headless) {
-        const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-        std::fprintf(stderr, "school: %s; run with --headless (or ./run web for the browser)\n",
-                     display ? "this build has no window backend yet" : "no display found");
-        return 1;
-    }
 
     OpenedSaveStore opened = OpenSaveStore(options.dataDir);
     if (!opened.store) {
@@ -126,6 +138,11 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
     if (hooks.beforeRun) {
         int code = hooks.beforeRun(ctx);
         if (code >= 0) return code;
+    }
+    if (!options.headless && !DisplayAvailable()) {
+        std::fprintf(stderr,
+                     "school: no display found; run with --headless (or ./run web for the browser)\n");
+        return 1;
     }
 
     ProjectSettings settings;
@@ -152,19 +169,34 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
         return 1;
     }
 
-    // Headless: fixed dt, real time simulated by the same step, as fast as the machine goes.
-    if (options.seconds < 0 && options.frames < 0) options.seconds = 10;
-    const float dt = static_cast<float>(options.dt);
+    // Windowed: one frame per vsync, timed by the clock. Headless: fixed dt, real time simulated by the same
+    // step, as fast as the machine goes.
+    std::unique_ptr<SdlWindow> window;
+    if (!options.headless) {
+        window = SdlWindow::Open(world, WindowSettings{}, error);
+        if (!window) {
+            std::fprintf(stderr, "school: %s; run with --headless (or ./run web for the browser)\n",
+                         error.c_str());
+            return 1;
+        }
+    } else if (!shot.file.empty()) {
+        world.Get<Input>().SetScreenSize(shot.width, shot.height);  // the UI lays out for the picture
+    }
+    if (options.headless && options.seconds < 0 && options.frames < 0) options.seconds = 10;
+    float dt = static_cast<float>(options.dt);
     const auto loopStart = SteadyClock::now();
     double firstFrameMs = -1;
     long frames = 0;
     while (true) {
         if (options.frames >= 0 && frames >= options.frames) break;
         if (options.seconds >= 0 && world.clock().time + 1e-9 >= options.seconds) break;
+        if (window && !window->BeginFrame(dt)) break;
         world.Frame(dt, dt);
+        if (window) window->EndFrame();
         ++frames;
         if (firstFrameMs < 0)
-            firstFrameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - processStart).count();
+            firstFrameMs =
+                std::chrono::duration<double, std::milli>(SteadyClock::now() - processStart).count();
         if (hooks.afterFrame) hooks.afterFrame(ctx);
         if (!world.fatalError().empty()) {
             std::fprintf(stderr, "school: %s\n", world.fatalError().c_str());
@@ -184,13 +216,18 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
         report["seed"] = options.seed;
         nlohmann::json timing = nlohmann::json::object();
         for (int p = 0; p < kFramePhaseCount; ++p)
-            timing[FramePhaseName(static_cast<FramePhase>(p))] = world.phaseMilliseconds()[static_cast<size_t>(p)];
+            timing[FramePhaseName(static_cast<FramePhase>(p))] =
+                world.phaseMilliseconds()[static_cast<size_t>(p)];
         report["timing"] = timing;
         if (hooks.extendReport) hooks.extendReport(ctx, report);
         if (!WriteJson(options.report, report, error)) {
             std::fprintf(stderr, "school: %s\n", error.c_str());
             return 1;
         }
+    }
+    if (!shot.file.empty() && !SaveScreenshot(world, shot, error)) {
+        std::fprintf(stderr, "school: %s\n", error.c_str());
+        return 1;
     }
     if (!options.dump.empty() && !WriteJson(options.dump, DumpWorld(world), error)) {
         std::fprintf(stderr, "school: %s\n", error.c_str());

@@ -1,0 +1,23 @@
+// The renderer's two GLSL programs: lit instanced primitives (also blob shadows and particles) and the
+// UI (rects with fills, discs, rings, distance-field text). One source serves GL 3.3 core and WebGL2:
+// the bodies keep to the GLSL ES 3.00 subset, and only the version line differs.
+// Cost: strings assembled once when the renderer starts.
+#pragma once
+
+#include <string>
+
+enum class GlslTarget { Desktop330, Es300 };
+enum class ShaderProgramKind { Mesh, Ui };
+enum class ShaderStage { Vertex, Fragment };
+
+#if defined(__EMSCRIPTEN__)
+constexpr GlslTarget kNativeGlsl = GlslTarget::Es300;
+#else
+constexpr GlslTarget kNativeGlsl = GlslTarget::Desktop330;
+#endif
+
+/// The full source: version line, precision, body.
+std::string ShaderSource(ShaderProgramKind program, ShaderStage stage, GlslTarget target = kNativeGlsl);
+
+/// Values of the mesh program's uMode.
+enum class MeshShaderMode { Lit = 0, Shadow = 1, Particle = 2 };
