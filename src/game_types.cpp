@@ -3,11 +3,13 @@
 #include "core/register_core_types.h"
 #include "player/register_player_types.h"
 #include "presentation/register_presentation_types.h"
+#include "presentation/register_settings_types.h"
 #include "presentation/register_tutorial_types.h"
 
 void RegisterGameTypes() {
     // Records before the types that hold them: the presentation tables live inside the game manager.
     RegisterPresentationTypes();
+    RegisterSettingsTypes();
     RegisterCoreTypes();
     RegisterTutorialTypes();  // before the player, whose fields point at the indicator
     RegisterPlayerTypes();

@@ -10,6 +10,8 @@
 #include "platform/input/input.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui_text.h"
+#include "presentation/debug_panel.h"
+#include "presentation/settings_service.h"
 
 namespace {
 void HandleDebugKeys(World& world) {
@@ -30,6 +32,16 @@ void HandleDebugKeys(World& world) {
     }
 }
 
+// --- player settings file and the F1 debug panel -------------------------------------------------
+// Both are world services: the settings reach each game manager once its sounds are set up, and F1
+// is read in the Tick phase.
+void StartSettingsAndDebugPanel(AppContext& ctx) {
+    if (!ctx.options.dataDir.empty())
+        ctx.world.Get<GameSettings>().Open(ctx.options.dataDir + "/settings.json");
+    ctx.world.Get<DebugPanelKeys>();
+}
+// -------------------------------------------------------------------------------------------------
+
 nlohmann::json HudTexts(World& world) {
     nlohmann::json hud = nlohmann::json::object();
     for (UiText* text : world.FindAll<UiText>()) hud[text->transform().Path()] = text->text;
@@ -44,8 +56,11 @@ AppHooks MakeGameHooks() {
         cli.AddFlag("--clear-save", "delete every saved value and exit", clearSave.get());
     };
     hooks.registerTypes = RegisterGameTypes;
-    hooks.beforeRun = [clearSave](AppContext&) -> int {
-        if (!*clearSave) return -1;
+    hooks.beforeRun = [clearSave](AppContext& ctx) -> int {
+        if (!*clearSave) {
+            StartSettingsAndDebugPanel(ctx);
+            return -1;
+        }
         SaveSystemManager::ClearAllData();
         return 0;
     };
