@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +90,63 @@ TEST(Game, SavedMoneyComesBackOnTheHudInTheShortFormat) {
         OpenedSaveStore reopened = OpenSaveStore(data);
         ASSERT_TRUE(reopened.store) << reopened.error;
         EXPECT_EQ(reopened.store->GetInt("moneyCount", -1), c.money) << "loading the game keeps the count";
+    }
+}
+
+// A player's clear-save from a terminal: no window is needed, progress goes, the switches stay.
+TEST(Game, ClearSaveNeedsNoDisplayAndKeepsTheSettings) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const std::string data = MakeTempDir("game-clear");
+    {
+        OpenedSaveStore opened = OpenSaveStore(data);
+        ASSERT_TRUE(opened.store) << opened.error;
+        opened.store->SetInt("moneyCount", 500);
+    }
+    const std::string settings = R"({"sound": false, "music": true, "vibration": false})";
+    WriteFile(data + "/settings.json", settings);
+
+    RunResult r = RunSchool({"--clear-save", "--data-dir", data});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(ReadFile(data + "/game.log").find("All Data Cleared!"), std::string::npos);
+    {
+        OpenedSaveStore reopened = OpenSaveStore(data);
+        ASSERT_TRUE(reopened.store) << reopened.error;
+        EXPECT_FALSE(reopened.store->HasKey("moneyCount"));
+    }
+    EXPECT_EQ(ReadFile(data + "/settings.json"), settings);
+
+    // A play run, though, needs a display and says what to do instead.
+    RunResult play = RunSchool({"--data-dir", data});
+    EXPECT_EQ(play.exitCode, 1);
+    EXPECT_NE(play.out.find("--headless"), std::string::npos) << play.out;
+}
+
+// The picture a headless run leaves: a PNG of the size asked for (the pixels are checked elsewhere).
+TEST(Game, HeadlessScreenshotWritesAPngOfTheAskedSize) {
+    const std::string data = MakeTempDir("game-shot");
+    struct Case {
+        std::vector<std::string> size;
+        uint32_t width, height;
+    };
+    const Case cases[] = {{{}, 1280, 720}, {{"--screenshot-size", "360x640"}, 360, 640}};
+    for (const Case& c : cases) {
+        const std::string png = data + "/shot.png";
+        std::vector<std::string> args = {"--headless", "--seconds",    "2", "--dt", "0.05", "--data-dir",
+                                         data,         "--screenshot", png};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        RunResult r = RunSchool(args);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        const std::string bytes = ReadFile(png);
+        ASSERT_GE(bytes.size(), 24u);
+        EXPECT_EQ(bytes.substr(1, 3), "PNG");
+        auto be32 = [&](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+            return v;
+        };
+        EXPECT_EQ(be32(16), c.width);
+        EXPECT_EQ(be32(20), c.height);
     }
 }
 
