@@ -28,6 +28,8 @@ TEST(Cli, BadFlagsExitTwoWithOneLineNamingTheFlag) {
         {{"--frames", "-3"}, "--frames"},
         {{"--dt", "0"}, "--dt"},
         {{"--headless=yes"}, "--headless"},
+        {{"--input", "hold W 3-1"}, "bad input action 'hold W 3-1'"},
+        {{"--screenshot-size", "0x720"}, "--screenshot-size"},
     };
     for (const Case& c : cases) {
         RunResult r = RunSchool(c.args);
@@ -42,7 +44,8 @@ TEST(Cli, BadScenesAndDataDirsExitOneWithAReason) {
     const std::string data = MakeTempDir("cli-data");
     const std::string assets = MakeTempDir("cli-assets");
     WriteFile(assets + "/scenes/index.json", R"({"scenes": ["broken"], "layers": ["Default"]})");
-    WriteFile(assets + "/scenes/broken.json", R"({"objects": [ {"name": "A", "components": [{"type": "Nope"}]} ]})");
+    WriteFile(assets + "/scenes/broken.json",
+              R"({"objects": [ {"name": "A", "components": [{"type": "Nope"}]} ]})");
     WriteFile(data + "/file", "x");
     struct Case {
         std::vector<std::string> args;

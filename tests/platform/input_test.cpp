@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/input/input_script.h"
 #include "platform/input/joystick.h"
 #include "platform/scene/scene.h"
 #include "platform/serial/registry.h"
@@ -266,6 +267,53 @@ TEST(JoystickComponent, SetsTheJoystickAndReadsTheAxes) {
     EXPECT_NEAR(j->Vertical(), 0.5f, 1e-5f);
     h.Keys({Key::A}, true);
     EXPECT_NEAR(j->Horizontal(), -0.5f, 1e-5f);  // joystick 0.5 plus A's -1
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputScript, RefusesMalformedActionsNamingThem) {
+    const char* bad[] = {
+        "hold W",   "hold W 3-1",        "hold W 1-1",  "hold Z 1-2",       "press F13 1",
+        "press F1", "press F1 -1",       "press F1 x",  "tap 0.5 1.5 1",    "tap 0.5 0.5",
+        "jump 1",   "hold W 1-2; nod 3", "press W 1 2", "tap 0.5 0.5 1e99",
+    };
+    for (const char* text : bad) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.Parse(text, error)) << text;
+        EXPECT_NE(error.find("bad input action"), std::string::npos) << text << ": " << error;
+        EXPECT_TRUE(script.empty()) << text;
+    }
+    InputScript script;
+    std::string error;
+    EXPECT_TRUE(script.Parse(" hold Up 0-1 ;; press F12 2; tap 1 0 3; press 4 0 ", error)) << error;
+    EXPECT_FALSE(script.empty());
+    EXPECT_EQ(KeyFromName("F1"), Key::F1);
+    EXPECT_EQ(KeyFromName("3"), Key::Digit3);
+    EXPECT_EQ(KeyFromName("f1"), Key::Count);
+}
+
+// Frames of 1/8 s so the times are exact: what each frame sees after the script fed it.
+TEST(InputScript, HoldsPressesAndTapsReachInputAtTheirTimes) {
+    InputHarness h;
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("hold W 0.25-0.75; press F1 0.5; tap 0.5 0.8 0.375", error)) << error;
+    std::vector<int> wDown, f1Pressed, stickActive;
+    for (int frame = 0; frame < 10; ++frame) {
+        script.Feed(h.input, h.world.clock().time);
+        h.world.Frame(0.125f, 0.125f);
+        wDown.push_back(h.input.IsDown(Key::W));
+        f1Pressed.push_back(h.input.WasPressed(Key::F1));
+        stickActive.push_back(h.input.joystickView().active);
+    }
+    EXPECT_EQ(wDown, (std::vector<int>{0, 0, 1, 1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(f1Pressed, (std::vector<int>{0, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(h.input.IsDown(Key::F1));
+    // The tap lands on the joystick's centre for one frame, then lifts.
+    EXPECT_EQ(stickActive, (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

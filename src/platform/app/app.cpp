@@ -12,6 +12,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/app/window_sdl.h"
 #include "platform/input/input.h"
+#include "platform/input/input_script.h"
 #include "platform/log.h"
 #include "platform/prefs/current_save_store.h"
 #include "platform/prefs/open_save_store.h"
@@ -65,7 +66,7 @@ bool WriteJson(const std::string& path, const nlohmann::json& j, std::string& er
     return static_cast<bool>(out);
 }
 
-void AddEngineFlags(CommandLine& cli, RunOptions& o, ScreenshotOptions& shot) {
+void AddEngineFlags(CommandLine& cli, RunOptions& o, ScreenshotOptions& shot, InputScript& script) {
     cli.AddString("--data-dir", "DIR",
                   "where saves, the log and analytics go (default: " + DefaultDataDir() + ")", &o.dataDir);
     cli.AddString("--assets", "DIR", "the assets folder (default: the source tree's assets/)", &o.assetsDir);
@@ -85,6 +86,8 @@ void AddEngineFlags(CommandLine& cli, RunOptions& o, ScreenshotOptions& shot) {
                   &shot.file);
     cli.AddValue("--screenshot-size", "WxH", "size of the --screenshot picture in pixels (default 1280x720)",
                  [&shot](const std::string& v) { return ParseImageSize(v, shot.width, shot.height); });
+    cli.AddCheckedValue("--input", "SCRIPT", "timed input, e.g. \"hold W 1.5-3; press F1 4; tap 0.9 0.15 5\"",
+                        [&script](const std::string& v, std::string& why) { return script.Parse(v, why); });
 }
 
 }  // namespace
@@ -93,8 +96,9 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
     const auto processStart = SteadyClock::now();
     RunOptions options;
     ScreenshotOptions shot;
+    InputScript script;
     CommandLine cli("school");
-    AddEngineFlags(cli, options, shot);
+    AddEngineFlags(cli, options, shot, script);
     if (hooks.addFlags) hooks.addFlags(cli);
     std::string error;
     switch (cli.Parse(argc, argv, error)) {
@@ -191,6 +195,7 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
         if (options.frames >= 0 && frames >= options.frames) break;
         if (options.seconds >= 0 && world.clock().time + 1e-9 >= options.seconds) break;
         if (window && !window->BeginFrame(dt)) break;
+        script.Feed(world.Get<Input>(), world.clock().time);
         world.Frame(dt, dt);
         if (window) window->EndFrame();
         ++frames;

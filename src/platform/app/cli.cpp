@@ -10,6 +10,13 @@ void CommandLine::AddFlag(const std::string& name, const std::string& help, bool
 
 void CommandLine::AddValue(const std::string& name, const std::string& valueName, const std::string& help,
                            std::function<bool(const std::string&)> parse) {
+    AddCheckedValue(name, valueName, help,
+                    [parse = std::move(parse)](const std::string& v, std::string&) { return parse(v); });
+}
+
+void CommandLine::AddCheckedValue(const std::string& name, const std::string& valueName,
+                                  const std::string& help,
+                                  std::function<bool(const std::string&, std::string&)> parse) {
     options_.push_back({name, valueName, help, nullptr, std::move(parse)});
 }
 
@@ -58,7 +65,8 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, std::s
             arg = arg.substr(0, eq);
             inlineValue = true;
         }
-        auto it = std::find_if(options_.begin(), options_.end(), [&](const Option& o) { return o.name == arg; });
+        auto it =
+            std::find_if(options_.begin(), options_.end(), [&](const Option& o) { return o.name == arg; });
         if (it == options_.end()) {
             error = program_ + ": unknown flag " + arg + hint;
             return Result::Error;
@@ -79,8 +87,10 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, std::s
             }
             value = argv[++i];
         }
-        if (!it->parse(value)) {
-            error = program_ + ": bad value '" + value + "' for " + arg + " " + it->valueName + hint;
+        std::string why;
+        if (!it->parse(value, why)) {
+            error = program_ + ": bad value '" + value + "' for " + arg + " " + it->valueName +
+                    (why.empty() ? "" : ": " + why) + hint;
             return Result::Error;
         }
     }

@@ -15,12 +15,15 @@ public:
     /// when it is malformed.
     void AddValue(const std::string& name, const std::string& valueName, const std::string& help,
                   std::function<bool(const std::string&)> parse);
+    /// As AddValue, with a reason for a malformed value that the error line quotes.
+    void AddCheckedValue(const std::string& name, const std::string& valueName, const std::string& help,
+                         std::function<bool(const std::string&, std::string& why)> parse);
     void AddString(const std::string& name, const std::string& valueName, const std::string& help,
                    std::string* out);
     void AddInt(const std::string& name, const std::string& valueName, const std::string& help, long* out,
                 long min, long max);
-    void AddDouble(const std::string& name, const std::string& valueName, const std::string& help, double* out,
-                   double min, double max);
+    void AddDouble(const std::string& name, const std::string& valueName, const std::string& help,
+                   double* out, double min, double max);
 
     enum class Result { Run, Help, Error };
     /// On Error, `error` is one line naming the flag, with a hint to --help.
@@ -33,7 +36,7 @@ private:
     struct Option {
         std::string name, valueName, help;
         bool* flag = nullptr;
-        std::function<bool(const std::string&)> parse;
+        std::function<bool(const std::string&, std::string&)> parse;
     };
     std::string program_;
     std::vector<Option> options_;

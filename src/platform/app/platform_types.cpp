@@ -7,6 +7,7 @@
 #include "platform/input/joystick.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
+#include "platform/render/character_look.h"
 #include "platform/scene/shape.h"
 #include "platform/ui/ui_types.h"
 
@@ -20,5 +21,6 @@ void RegisterPlatformTypes() {
     RegisterCameraTypes();
     RegisterAudioTypes();
     RegisterUiTypes();
+    RegisterRenderTypes();
     RegisterSampleTypes();
 }
