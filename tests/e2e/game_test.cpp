@@ -150,4 +150,19 @@ TEST(Game, HeadlessScreenshotWritesAPngOfTheAskedSize) {
     }
 }
 
+// A player walks forward from the start onto the loose book with the W key: the book joins the
+// stack, the books counter appears on the HUD with 1 and the count is saved.
+TEST(Game, WalkingOntoABookPicksItUpShowsItAndSavesIt) {
+    const std::string data = MakeTempDir("game-walk");
+    const std::string report = data + "/report.json";
+    RunResult r = RunSchool({"--headless", "--seconds", "4", "--dt", "0.02", "--data-dir", data, "--report", report,
+                             "--input", "hold W 1.5-2.6"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const Json rep = Json::parse(ReadFile(report));
+    EXPECT_EQ(rep["hud"].value("HUD/InGamePanel/BooksCounter/Count", "<missing>"), "1") << rep["hud"].dump();
+    OpenedSaveStore saved = OpenSaveStore(data);
+    ASSERT_TRUE(saved.store) << saved.error;
+    EXPECT_EQ(saved.store->GetInt("Books", -1), 1);
+}
+
 }  // namespace
