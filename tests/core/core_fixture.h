@@ -24,6 +24,29 @@
 #include "presentation/tutorial_controller.h"
 #include "presentation/vabo_events_manager.h"
 
+/// A game manager with 5 money and a HUD whose money counter is Hud/Money/Text (and a hidden text).
+inline constexpr const char* kMoneyHudScene = R"({ "objects": [
+  { "name": "Managers", "components": [
+    { "type": "GameManager", "resourcesManager": { "moneyCount": 5 },
+      "audioManager": { "sounds": [ { "name": "theme", "clip": "music" } ] } },
+    { "type": "UIController", "inGamePanel": "Hud" } ] },
+  { "name": "Hud", "components": [ { "type": "InGamePanel", "money_MaterialHudBox": "Hud/Money" } ],
+    "children": [
+      { "name": "Money", "components": [ { "type": "MaterialHudBox", "countTxt": "Hud/Money/Text" } ],
+        "children": [ { "name": "Text", "components": [ { "type": "UiText" } ] } ] },
+      { "name": "Hidden", "active": false, "components": [ { "type": "UiText", "text": "secret" } ] } ] }
+] })";
+
+/// Parses `args` (argv, program name first) with the hooks' flags and runs their beforeRun.
+inline int ParseAndRunBeforeRun(AppHooks& hooks, AppContext& ctx, std::vector<const char*> args) {
+    CommandLine cli("school");
+    hooks.addFlags(cli);
+    std::string error;
+    EXPECT_EQ(cli.Parse(static_cast<int>(args.size()), args.data(), error), CommandLine::Result::Run)
+        << error;
+    return hooks.beforeRun(ctx);
+}
+
 inline void RegisterAllForCoreTests() {
     RegisterPlatformTypes();
     RegisterUiTypes();

@@ -7,29 +7,10 @@
 
 namespace {
 
-constexpr const char* kHudScene = R"({ "objects": [
-  { "name": "Managers", "components": [
-    { "type": "GameManager", "resourcesManager": { "moneyCount": 5 },
-      "audioManager": { "sounds": [ { "name": "theme", "clip": "music" } ] } },
-    { "type": "UIController", "inGamePanel": "Hud" } ] },
-  { "name": "Hud", "components": [ { "type": "InGamePanel", "money_MaterialHudBox": "Hud/Money" } ],
-    "children": [
-      { "name": "Money", "components": [ { "type": "MaterialHudBox", "countTxt": "Hud/Money/Text" } ],
-        "children": [ { "name": "Text", "components": [ { "type": "UiText" } ] } ] },
-      { "name": "Hidden", "active": false, "components": [ { "type": "UiText", "text": "secret" } ] } ] }
-] })";
-
 class GameAppTest : public CoreTest {
 protected:
     GameAppTest() : ctx{options, world, store} {}
-    int BeforeRun(std::vector<const char*> args) {
-        CommandLine cli("school");
-        hooks.addFlags(cli);
-        std::string error;
-        EXPECT_EQ(cli.Parse(static_cast<int>(args.size()), args.data(), error), CommandLine::Result::Run)
-            << error;
-        return hooks.beforeRun(ctx);
-    }
+    int BeforeRun(std::vector<const char*> args) { return ParseAndRunBeforeRun(hooks, ctx, std::move(args)); }
     void Press(Key k) {
         world.Get<Input>().PushKey(k, true);
         world.Frame(1 / 60.0f, 1 / 60.0f);
@@ -54,7 +35,7 @@ TEST_F(GameAppTest, ClearSaveEmptiesTheStoreAndStopsTheRun) {
 }
 
 TEST_F(GameAppTest, DebugKeysAddMoneyAndClearTheSave) {
-    Load(kHudScene);
+    Load(kMoneyHudScene);
     world.Frame(1 / 60.0f, 1 / 60.0f);
     ResourcesManager& r = GameManager::instance->resourcesManager;
     struct Case {
@@ -80,7 +61,7 @@ TEST_F(GameAppTest, DebugKeysWithoutAGameSceneDoNothing) {
 }
 
 TEST_F(GameAppTest, ReportShowsEveryVisibleHudText) {
-    Load(kHudScene);
+    Load(kMoneyHudScene);
     world.Frame(1 / 60.0f, 1 / 60.0f);
     GameManager::instance->resourcesManager.UpdateMoneyCount(1000);
     nlohmann::json report;

@@ -13,17 +13,6 @@
 
 namespace {
 
-constexpr const char* kHudScene = R"({ "objects": [
-  { "name": "Managers", "components": [
-    { "type": "GameManager", "resourcesManager": { "moneyCount": 5 },
-      "audioManager": { "sounds": [ { "name": "theme", "clip": "music" } ] } },
-    { "type": "UIController", "inGamePanel": "Hud" } ] },
-  { "name": "Hud", "components": [ { "type": "InGamePanel", "money_MaterialHudBox": "Hud/Money" } ],
-    "children": [
-      { "name": "Money", "components": [ { "type": "MaterialHudBox", "countTxt": "Hud/Money/Text" } ],
-        "children": [ { "name": "Text", "components": [ { "type": "UiText" } ] } ] } ] }
-] })";
-
 // Makes the tick phase take at least spinMs.
 class Spinner : public Component {
 public:
@@ -47,7 +36,7 @@ protected:
         std::string error;
         EXPECT_TRUE(LoadProjectSettings(assets, settings, error)) << error;
         InstallAssetLoaders(world, assets, settings);
-        Load(kHudScene);
+        Load(kMoneyHudScene);
         keys = &world.Get<DebugPanelKeys>();
         world.Frame(kDt, kDt);
     }

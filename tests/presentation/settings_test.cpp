@@ -256,12 +256,7 @@ TEST_F(SettingsTest, ClearingProgressKeepsTheSettings) {
     AppContext ctx{options, world, store};
     auto beforeRun = [&](std::vector<const char*> args) {
         hooks = MakeGameHooks();  // each start parses its own flags
-        CommandLine cli("school");
-        hooks.addFlags(cli);
-        std::string error;
-        EXPECT_EQ(cli.Parse(static_cast<int>(args.size()), args.data(), error), CommandLine::Result::Run)
-            << error;
-        return hooks.beforeRun(ctx);
+        return ParseAndRunBeforeRun(hooks, ctx, std::move(args));
     };
     std::string why;
     ASSERT_TRUE(WriteSettingsFile(path, Values(false, true, false), why)) << why;
