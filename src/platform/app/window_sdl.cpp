@@ -34,6 +34,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(World& world, const WindowSettings& s
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // Hold the GL library for the whole process (see the destructor).
+    static const bool glPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glPinned;
     std::unique_ptr<SdlWindow> w(new SdlWindow(world, settings));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -66,10 +69,9 @@ SdlWindow::~SdlWindow() {
     world_.Get<RenderService>().SetOutput(nullptr, 0, 0);
     renderer_.reset();  // its GL objects go while the context lives
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_) {
-        SDL_DestroyWindow(Win(window_));
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
+    // The video subsystem and the GL library stay loaded until the process ends: unloading the GL driver
+    // makes Mesa leave what it allocated behind, and a new window would pay ~0.3 s to load it again.
+    if (window_) SDL_DestroyWindow(Win(window_));
 }
 
 void SdlWindow::UpdateSize() {

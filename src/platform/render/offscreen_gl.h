@@ -1,24 +1,18 @@
 // OffscreenGl: a GL 3.3 core context with no window on screen (SDL's offscreen driver, EGL underneath),
 // for screenshots, tests and benchmarks on machines without a display.
-// Cost: opening takes ~0.3 s (driver start); nothing per frame.
+// One per process, opened on first use and kept until the process ends: loading the GL driver takes
+// ~0.3 s, and Mesa's drivers leave what they allocated behind when they are unloaded.
+// Cost: the first call ~0.3 s; later ones make the context current (a few µs); nothing per frame.
 #pragma once
 
-#include <memory>
 #include <string>
 
 class OffscreenGl {
 public:
-    /// Null with `error` set when no context can be made.
-    static std::unique_ptr<OffscreenGl> Open(std::string& error);
-    ~OffscreenGl();
-    OffscreenGl(const OffscreenGl&) = delete;
-    OffscreenGl& operator=(const OffscreenGl&) = delete;
+    /// Makes the process's offscreen context current, opening it first if needed. False with `error` set
+    /// when no context can be made (a later call tries again).
+    static bool MakeCurrent(std::string& error);
 
     /// True when some GL context is current on this thread (a game window's, for instance).
     static bool AnyCurrent();
-
-private:
-    OffscreenGl() = default;
-    void* window_ = nullptr;
-    void* context_ = nullptr;
 };

@@ -4,7 +4,14 @@
 
 #include "platform/render/offscreen_gl.h"
 
-std::unique_ptr<OffscreenGl> OffscreenGl::Open(std::string& error) {
+namespace {
+
+struct SharedContext {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+SharedContext* OpenShared(std::string& error) {
     // The offscreen driver needs no display; restore the hint so a later window picks its own driver.
     const char* previous = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const std::string kept = previous ? previous : "";
@@ -15,7 +22,6 @@ std::unique_ptr<OffscreenGl> OffscreenGl::Open(std::string& error) {
         error = std::string("no offscreen video driver: ") + SDL_GetError();
         return nullptr;
     }
-    std::unique_ptr<OffscreenGl> gl(new OffscreenGl());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -26,22 +32,27 @@ std::unique_ptr<OffscreenGl> OffscreenGl::Open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    gl->window_ = window;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         error = std::string("no GL 3.3 core context: ") + SDL_GetError();
-        return nullptr;  // the destructor closes the window
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
     }
-    gl->context_ = context;
-    return gl;
+    return new SharedContext{window, context};  // kept for the process: see the header
 }
 
-OffscreenGl::~OffscreenGl() {
-    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_) {
-        SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}  // namespace
+
+bool OffscreenGl::MakeCurrent(std::string& error) {
+    static SharedContext* shared = nullptr;
+    if (!shared) shared = OpenShared(error);
+    if (!shared) return false;
+    if (SDL_GL_MakeCurrent(shared->window, shared->context) != 0) {
+        error = std::string("cannot use the offscreen GL context: ") + SDL_GetError();
+        return false;
     }
+    return true;
 }
 
 bool OffscreenGl::AnyCurrent() { return SDL_GL_GetCurrentContext() != nullptr; }

@@ -21,10 +21,7 @@ bool ParseImageSize(const std::string& text, int& width, int& height) {
 
 std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Open(int width, int height, std::string& error) {
     std::unique_ptr<OffscreenRenderer> r(new OffscreenRenderer());
-    if (!OffscreenGl::AnyCurrent()) {
-        r->context_ = OffscreenGl::Open(error);
-        if (!r->context_) return nullptr;
-    }
+    if (!OffscreenGl::AnyCurrent() && !OffscreenGl::MakeCurrent(error)) return nullptr;
     r->target_ = RenderTarget::Create(width, height, error);
     if (!r->target_) return nullptr;
     r->renderer_ = Renderer::Create(error);
@@ -36,7 +33,6 @@ OffscreenRenderer::~OffscreenRenderer() {
     // GL objects go while the context still exists.
     renderer_.reset();
     target_.reset();
-    context_.reset();
 }
 
 int OffscreenRenderer::width() const { return target_->width(); }

@@ -1,7 +1,7 @@
 // Screenshots: draws a world into an offscreen framebuffer and reads the pixels back or writes a PNG.
-// Uses the current GL context when there is one (a game window's), else opens an offscreen one.
-// Cost: opening ~0.3 s without a context; then per picture one frame plus the read-back (~5 ms at
-// 1280 × 720 on llvmpipe) and the PNG encoding (~30 ms).
+// Uses the current GL context when there is one (a game window's), else the process's offscreen one.
+// Cost: opening ~0.3 s the first time without a context; then per picture one frame plus the read-back (~5 ms
+// at 1280 × 720 on llvmpipe) and the PNG encoding (~30 ms).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include "platform/render/renderer.h"
 
 class World;
-class OffscreenGl;
 class RenderTarget;
 
 /// `--screenshot FILE.png [--screenshot-size WxH]`.
@@ -42,7 +41,6 @@ public:
 
 private:
     OffscreenRenderer() = default;
-    std::unique_ptr<OffscreenGl> context_;  // null when a context was current already
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<RenderTarget> target_;
 };
