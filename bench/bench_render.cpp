@@ -13,6 +13,7 @@
 #include "platform/input/joystick.h"
 #include "platform/random.h"
 #include "platform/render/character_look.h"
+#include "platform/render/mesh_batch.h"
 #include "platform/render/render_list.h"
 #include "platform/render/scene_collector.h"
 #include "platform/render/screenshot.h"
@@ -144,6 +145,7 @@ static void BM_RenderFrame(benchmark::State& state) {
     }
     const RenderStats& s = offscreen->renderer().stats();
     state.counters["instances"] = static_cast<double>(s.solids);
+    state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["draws"] = s.drawCalls;
     state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
     state.SetLabel(ThreadsLabel());
@@ -172,5 +174,30 @@ static void BM_CollectScene(benchmark::State& state) {
         static_cast<double>(alloc_counter::Count() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CollectScene)->Args({2000, 60})->Unit(benchmark::kMicrosecond);
+
+// Goal: <= 1 ms per frame for 2,000 primitives and 60 characters, 0 allocations.
+static void BM_BakeBatch(benchmark::State& state) {
+    BenchScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    RenderList list;
+    CollectScene(scene.world, list);
+    BakeView view;
+    Camera* cam = Camera::Main(scene.world);
+    const Mat4 projection = cam->ProjectionMatrix(1280.0f / 720);
+    view.viewProjection = projection * cam->ViewMatrix();
+    view.eye = cam->transform().position();
+    view.towardsSun = glm::normalize(Vec3(-0.3f, 1, -0.7f));
+    view.pixelsPerUnit = projection[1][1] * 360;
+    MeshBatch batch;
+    batch.Bake(list, view);
+    const uint64_t before = alloc_counter::Count();
+    for (auto _ : state) {
+        batch.Bake(list, view);
+        benchmark::DoNotOptimize(batch.solids()[0].vertices.data());
+    }
+    state.counters["triangles"] = static_cast<double>(batch.triangles());
+    state.counters["allocs/frame"] =
+        static_cast<double>(alloc_counter::Count() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BakeBatch)->Args({2000, 60})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

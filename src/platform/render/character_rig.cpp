@@ -34,15 +34,6 @@ void Limb(RenderList& out, const Mat4& pivot, Vec3 size, float length, RgbaF col
     Part(out, MeshKind::Box, pivot * Move({0, -length * 0.5f, 0}) * Size(size), color);
 }
 
-// Capsule of `diameter` and full `height` along y about `centre`: a cylinder and two spheres.
-void Capsule(RenderList& out, const Mat4& frame, Vec3 centre, float diameter, float height, RgbaF color) {
-    const float body = std::max(height - diameter, 0.0f);
-    Part(out, MeshKind::Cylinder, frame * Move(centre) * Size({diameter, body, diameter}), color);
-    for (float end : {-0.5f, 0.5f})
-        Part(out, MeshKind::Sphere, frame * Move(centre + Vec3(0, body * end, 0)) * Size(Vec3(diameter)),
-             color);
-}
-
 float Swing(float phase) { return std::sin(phase * kTau); }
 
 CharacterAngles Stand() { return {}; }
@@ -200,7 +191,7 @@ void AppendCharacter(const Mat4& world, const CharacterAngles& a, const Characte
         Limb(out, knee, {0.16f, kShin, 0.18f}, kShin, look.trousers);
     }
     const Mat4 body = pelvis * glm::rotate(Mat4(1), a.twist, Vec3(0, 1, 0)) * RotX(a.lean);
-    Capsule(out, body, {0, 0.25f, 0}, 0.46f, 0.64f, look.shirt);
+    AddCapsule(out, body * Move({0, 0.25f, 0}), 0.46f, 0.64f, look.shirt);
     for (int side = 0; side < 2; ++side) {
         const float x = side == 0 ? -kShoulderSide : kShoulderSide;
         const float out_ = side == 0 ? -a.armOut[side] : a.armOut[side];

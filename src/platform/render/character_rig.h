@@ -1,6 +1,6 @@
 // The primitive character: a capsule body, a sphere head with hair and eyes, box arms and two-part box
 // legs, posed procedurally from an animator's pose (walk swing, sit, carry, sweep, wave, jump).
-// Cost: per character a handful of sines and 13 instances; no allocation once the list has grown.
+// Cost: per character a handful of sines and 15 instances; no allocation once the list has grown.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// RenderList: what one frame draws in the world, as flat instance arrays, one per draw call.
+// RenderList: what one frame draws in the world, as flat instance arrays: one per lit mesh kind, the
+// shadows and the particles. The renderer bakes the first two into vertex streams (mesh_batch.h).
 // Cost: plain data; Clear keeps the capacity, so a steady frame allocates nothing.
 #pragma once
 
@@ -24,8 +25,13 @@ inline MeshInstance MakeInstance(const Mat4& m, RgbaF color) {
 }
 inline Vec3 InstancePosition(const MeshInstance& i) { return {i.row0.w, i.row1.w, i.row2.w}; }
 
+struct RenderList;
+/// A capsule `diameter` wide and `height` [m] tall along `centre`'s y: a cylinder and a hemisphere on
+/// each end (the bottom one turned over, not mirrored, so its faces still wind outwards).
+void AddCapsule(RenderList& out, const Mat4& centre, float diameter, float height, RgbaF color);
+
 struct RenderList {
-    std::array<std::vector<MeshInstance>, kSolidMeshCount> solids;  ///< by MeshKind: Box, Sphere, Cylinder
+    std::array<std::vector<MeshInstance>, kSolidMeshCount> solids;  ///< by MeshKind, Box to Cylinder
     std::vector<MeshInstance> shadows;                              ///< ground quads
     std::vector<MeshInstance> particles;                            ///< camera-facing quads
     int characters = 0;     ///< characters drawn from animators this frame
@@ -38,7 +44,11 @@ struct RenderList {
         characters = 0;
         joystick = false;
     }
-    size_t solidCount() const { return solids[0].size() + solids[1].size() + solids[2].size(); }
+    size_t solidCount() const {
+        size_t n = 0;
+        for (const auto& s : solids) n += s.size();
+        return n;
+    }
     std::vector<MeshInstance>& solid(MeshKind k) { return solids[static_cast<size_t>(k)]; }
     const std::vector<MeshInstance>& solid(MeshKind k) const { return solids[static_cast<size_t>(k)]; }
 };

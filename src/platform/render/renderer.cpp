@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/camera/camera.h"
 #include "platform/input/input.h"
 #include "platform/render/font.h"
 #include "platform/render/gl.h"
+#include "platform/render/mesh_batch.h"
 #include "platform/render/primitive_mesh.h"
 #include "platform/render/scene_collector.h"
 #include "platform/render/shader_source.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr Vec3 kDefaultEye{0, 14, -9};
 constexpr float kDefaultFov = 40;
+constexpr size_t kFlushTriangles = 12000;  // triangles binned between two flushes (see DrawWorld)
+constexpr size_t kShadowWork = 10;         // a shadow patch costs the rasterizer about ten small triangles
 
 GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
     GLuint s = glCreateShader(stage);
@@ -74,33 +77,107 @@ Mat4 ViewFromPose(Vec3 position, Quat rotation) {
     return m;
 }
 
-// A vertex array drawing one mesh (or the UI corner strip) with a growing stream of instances.
-struct InstancedVao {
-    GLuint vao = 0, mesh = 0, index = 0, instances = 0;
-    GLsizei indexCount = 0;
-    size_t capacity = 0;  // bytes in `instances`
+// A buffer refilled every frame: orphaned, then written, so llvmpipe never waits for the last frame.
+struct StreamBuffer {
+    GLuint buffer = 0;
+    size_t capacity = 0;  // bytes
 
-    void Upload(const void* data, size_t bytes) {
-        glBindBuffer(GL_ARRAY_BUFFER, instances);
+    void Upload(GLenum target, const void* data, size_t bytes) {
+        glBindBuffer(target, buffer);
         if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);  // orphan
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+};
+
+// A vertex array over baked vertices with a grown-once index buffer of repeated copies of one mesh.
+struct BakedVao {
+    GLuint vao = 0, index = 0;
+    StreamBuffer vertices;
+    size_t indexedCopies = 0;  // copies of the mesh the index buffer holds
+
+    void Create() {
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vertices.buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices.buffer);
+        glGenBuffers(1, &index);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index);
+    }
+    // Binds the array and uploads `bytes` of vertices holding `copies` of `mesh`; `scratch` holds the
+    // indices while they grow.
+    void Upload(const MeshData& mesh, size_t copies, const void* data, size_t bytes,
+                std::vector<uint32_t>& scratch) {
+        glBindVertexArray(vao);
+        if (copies > indexedCopies) {
+            indexedCopies = std::max(copies, indexedCopies * 2);
+            RepeatIndices(mesh, indexedCopies, scratch);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(uint32_t)),
+                         scratch.data(), GL_STATIC_DRAW);
+        }
+        vertices.Upload(GL_ARRAY_BUFFER, data, bytes);
+    }
+    // Draws copies [first, first + count) of `mesh` from the uploaded vertices.
+    static void DrawCopies(const MeshData& mesh, size_t first, size_t count) {
+        const size_t per = mesh.indices.size();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * per), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * per * sizeof(uint32_t)));
     }
     void Delete() {
         glDeleteVertexArrays(1, &vao);
-        GLuint buffers[] = {mesh, index, instances};
+        GLuint buffers[] = {vertices.buffer, index};
+        glDeleteBuffers(2, buffers);
+    }
+};
+
+void Attribute(GLuint location, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+               size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, type, normalized, stride, reinterpret_cast<const void*>(offset));
+}
+
+BakedVao MakeSolidVao() {
+    BakedVao v;
+    v.Create();
+    constexpr GLsizei stride = sizeof(SolidVertex);
+    Attribute(0, 3, GL_FLOAT, GL_FALSE, stride, offsetof(SolidVertex, position));
+    Attribute(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetof(SolidVertex, color));
+    glBindVertexArray(0);
+    return v;
+}
+
+BakedVao MakeShadowVao() {
+    BakedVao v;
+    v.Create();
+    constexpr GLsizei stride = sizeof(ShadowVertex);
+    Attribute(0, 3, GL_FLOAT, GL_FALSE, stride, offsetof(ShadowVertex, position));
+    Attribute(1, 2, GL_FLOAT, GL_FALSE, stride, offsetof(ShadowVertex, local));
+    Attribute(2, 4, GL_FLOAT, GL_FALSE, stride, offsetof(ShadowVertex, shape));
+    Attribute(3, 1, GL_FLOAT, GL_FALSE, stride, offsetof(ShadowVertex, alpha));
+    glBindVertexArray(0);
+    return v;
+}
+
+// A vertex array drawing a fixed shape with a growing stream of instances (particles, UI quads).
+struct InstancedVao {
+    GLuint vao = 0, mesh = 0, index = 0;
+    StreamBuffer instances;
+    GLsizei indexCount = 0;
+
+    void Delete() {
+        glDeleteVertexArrays(1, &vao);
+        GLuint buffers[] = {mesh, index, instances.buffer};
         glDeleteBuffers(3, buffers);
     }
 };
 
 void InstanceAttribute(GLuint location, GLint size, GLsizei stride, size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    Attribute(location, size, GL_FLOAT, GL_FALSE, stride, offset);
     glVertexAttribDivisor(location, 1);
 }
 
-InstancedVao MakeMeshVao(MeshKind kind) {
-    const MeshData m = BuildMesh(kind);
+InstancedVao MakeParticleVao() {
+    const MeshData m = BuildMesh(MeshKind::Quad);
     InstancedVao v;
     glGenVertexArrays(1, &v.vao);
     glBindVertexArray(v.vao);
@@ -108,19 +185,14 @@ InstancedVao MakeMeshVao(MeshKind kind) {
     glBindBuffer(GL_ARRAY_BUFFER, v.mesh);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)),
                  m.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    Attribute(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offsetof(MeshVertex, position));
     glGenBuffers(1, &v.index);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, v.index);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint16_t)),
                  m.indices.data(), GL_STATIC_DRAW);
     v.indexCount = static_cast<GLsizei>(m.indices.size());
-    glGenBuffers(1, &v.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, v.instances);
+    glGenBuffers(1, &v.instances.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, v.instances.buffer);
     constexpr GLsizei stride = sizeof(MeshInstance);
     InstanceAttribute(2, 4, stride, offsetof(MeshInstance, row0));
     InstanceAttribute(3, 4, stride, offsetof(MeshInstance, row1));
@@ -128,6 +200,16 @@ InstancedVao MakeMeshVao(MeshKind kind) {
     InstanceAttribute(5, 4, stride, offsetof(MeshInstance, color));
     glBindVertexArray(0);
     return v;
+}
+
+// Points the UI quad attributes of the bound vertex array at quads from `first` on in the bound buffer.
+void PointUiQuads(size_t first) {
+    constexpr GLsizei stride = sizeof(UiQuad);
+    const size_t base = first * sizeof(UiQuad);
+    InstanceAttribute(1, 4, stride, base + offsetof(UiQuad, rect));
+    InstanceAttribute(2, 4, stride, base + offsetof(UiQuad, uv));
+    InstanceAttribute(3, 4, stride, base + offsetof(UiQuad, color));
+    InstanceAttribute(4, 4, stride, base + offsetof(UiQuad, params));
 }
 
 InstancedVao MakeUiVao() {
@@ -140,13 +222,9 @@ InstancedVao MakeUiVao() {
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glGenBuffers(1, &v.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, v.instances);
-    constexpr GLsizei stride = sizeof(UiQuad);
-    InstanceAttribute(1, 4, stride, offsetof(UiQuad, rect));
-    InstanceAttribute(2, 4, stride, offsetof(UiQuad, uv));
-    InstanceAttribute(3, 4, stride, offsetof(UiQuad, color));
-    InstanceAttribute(4, 4, stride, offsetof(UiQuad, params));
+    glGenBuffers(1, &v.instances.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, v.instances.buffer);
+    PointUiQuads(0);
     glBindVertexArray(0);
     return v;
 }
@@ -154,11 +232,14 @@ InstancedVao MakeUiVao() {
 }  // namespace
 
 struct Renderer::Gl {
-    GLuint mesh = 0, ui = 0, atlas = 0;
-    std::array<InstancedVao, kSolidMeshCount> solids;
-    InstancedVao shadows, particles, uiQuads;
-    GLint viewProjection = -1, mode = -1, cameraRight = -1, cameraUp = -1, light = -1;
-    GLint screen = -1, atlasSampler = -1;
+    GLuint solid = 0, shadow = 0, particle = 0, ui = 0, uiText = 0, atlas = 0;
+    std::array<BakedVao, kMeshStreamCount> solids;
+    BakedVao shadows;
+    InstancedVao particles, uiQuads;
+    std::vector<uint32_t> indexScratch;
+    GLint solidViewProjection = -1, shadowViewProjection = -1;
+    GLint particleViewProjection = -1, cameraRight = -1, cameraUp = -1;
+    GLint screen = -1, textScreen = -1, atlasSampler = -1;
 
     ~Gl() {
         for (auto& v : solids) v.Delete();
@@ -166,8 +247,7 @@ struct Renderer::Gl {
         particles.Delete();
         uiQuads.Delete();
         glDeleteTextures(1, &atlas);
-        glDeleteProgram(mesh);
-        glDeleteProgram(ui);
+        for (GLuint p : {solid, shadow, particle, ui, uiText}) glDeleteProgram(p);
     }
 };
 
@@ -177,21 +257,24 @@ Renderer::~Renderer() = default;
 std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
     std::unique_ptr<Renderer> r(new Renderer());
     auto gl = std::make_unique<Gl>();
-    gl->mesh = Link(ShaderProgramKind::Mesh, error);
-    if (!gl->mesh) return nullptr;
-    gl->ui = Link(ShaderProgramKind::Ui, error);
-    if (!gl->ui) return nullptr;
-    gl->viewProjection = glGetUniformLocation(gl->mesh, "uViewProjection");
-    gl->mode = glGetUniformLocation(gl->mesh, "uMode");
-    gl->cameraRight = glGetUniformLocation(gl->mesh, "uCameraRight");
-    gl->cameraUp = glGetUniformLocation(gl->mesh, "uCameraUp");
-    gl->light = glGetUniformLocation(gl->mesh, "uLightDirection");
+    for (auto [program, kind] :
+         {std::pair{&gl->solid, ShaderProgramKind::Solid}, std::pair{&gl->shadow, ShaderProgramKind::Shadow},
+          std::pair{&gl->particle, ShaderProgramKind::Particle}, std::pair{&gl->ui, ShaderProgramKind::Ui},
+          std::pair{&gl->uiText, ShaderProgramKind::UiText}}) {
+        *program = Link(kind, error);
+        if (!*program) return nullptr;
+    }
+    gl->solidViewProjection = glGetUniformLocation(gl->solid, "uViewProjection");
+    gl->shadowViewProjection = glGetUniformLocation(gl->shadow, "uViewProjection");
+    gl->particleViewProjection = glGetUniformLocation(gl->particle, "uViewProjection");
+    gl->cameraRight = glGetUniformLocation(gl->particle, "uCameraRight");
+    gl->cameraUp = glGetUniformLocation(gl->particle, "uCameraUp");
     gl->screen = glGetUniformLocation(gl->ui, "uScreen");
-    gl->atlasSampler = glGetUniformLocation(gl->ui, "uAtlas");
-    for (int k = 0; k < kSolidMeshCount; ++k)
-        gl->solids[static_cast<size_t>(k)] = MakeMeshVao(static_cast<MeshKind>(k));
-    gl->shadows = MakeMeshVao(MeshKind::Quad);
-    gl->particles = MakeMeshVao(MeshKind::Quad);
+    gl->textScreen = glGetUniformLocation(gl->uiText, "uScreen");
+    gl->atlasSampler = glGetUniformLocation(gl->uiText, "uAtlas");
+    for (auto& v : gl->solids) v = MakeSolidVao();
+    gl->shadows = MakeShadowVao();
+    gl->particles = MakeParticleVao();
     gl->uiQuads = MakeUiVao();
 
     const Font& font = Font::Builtin();
@@ -228,7 +311,9 @@ void Renderer::DrawWorld(World& world, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     Mat4 view, projection;
     Quat cameraRotation;
+    Vec3 eye = kDefaultEye;
     if (Camera* cam = Camera::Main(world)) {
+        eye = cam->transform().position();
         view = cam->ViewMatrix();
         projection = cam->ProjectionMatrix(aspect);
         cameraRotation = cam->transform().rotation();
@@ -241,51 +326,87 @@ void Renderer::DrawWorld(World& world, int width, int height) {
     const Vec3 right = cameraRotation * kRight, up = cameraRotation * kUp;
     const Vec3 sun = -glm::normalize(settings.sunDirection);
 
+    const BakeView bakeView{viewProjection_, eye, projection[1][1] * 0.5f * static_cast<float>(height), sun};
+
     Gl& gl = *gl_;
-    glUseProgram(gl.mesh);
-    glUniformMatrix4fv(gl.viewProjection, 1, GL_FALSE, &viewProjection_[0][0]);
-    glUniform3f(gl.cameraRight, right.x, right.y, right.z);
-    glUniform3f(gl.cameraUp, up.x, up.y, up.z);
-    glUniform3f(gl.light, sun.x, sun.y, sun.z);
-
-    auto draw = [&](InstancedVao& vao, const std::vector<MeshInstance>& items) {
-        if (items.empty()) return;
-        glBindVertexArray(vao.vao);
-        vao.Upload(items.data(), items.size() * sizeof(MeshInstance));
-        glDrawElementsInstanced(GL_TRIANGLES, vao.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(items.size()));
-        ++stats_.drawCalls;
-    };
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the mirrored view turns counter-clockwise faces clockwise
     glDisable(GL_BLEND);
-    glUniform1i(gl.mode, static_cast<int>(MeshShaderMode::Lit));
-    for (int k = 0; k < kSolidMeshCount; ++k)
-        if (!(getenv("NO_K") && atoi(getenv("NO_K")) == k))
-            draw(gl.solids[static_cast<size_t>(k)], list_.solids[static_cast<size_t>(k)]);
+    glUseProgram(gl.solid);
+    glUniformMatrix4fv(gl.solidViewProjection, 1, GL_FALSE, &viewProjection_[0][0]);
+    // llvmpipe bins every triangle on this thread and rasterizes only once a batch is flushed: flushing
+    // every kFlushTriangles lets its threads draw one part while this one bins the next.
+    size_t sinceFlush = 0;
+    auto submitted = [&](size_t triangles) {
+        sinceFlush += triangles;
+        ++stats_.drawCalls;
+        if (sinceFlush < kFlushTriangles) return;
+        glFlush();
+        sinceFlush = 0;
+    };
+    // Each kind is baked just before it is drawn, so llvmpipe draws one while the next is baked.
+    for (MeshKind kind : kSolidDrawOrder) {
+        batch_.BakeSolids(list_, kind, bakeView);
+        const auto [first, end] = MeshBatch::Streams(kind);
+        for (size_t k = first; k < end; ++k) {
+            const MeshStream& s = batch_.solids()[k];
+            if (s.instances == 0) continue;
+            gl.solids[k].Upload(s.mesh, s.instances, s.vertices.data(), s.vertexCount() * sizeof(SolidVertex),
+                                gl.indexScratch);
+            const size_t triangles = s.mesh.indices.size() / 3;
+            const size_t chunk = std::max<size_t>(1, kFlushTriangles / triangles);
+            for (size_t copy = 0; copy < s.instances; copy += chunk) {
+                const size_t count = std::min(chunk, s.instances - copy);
+                BakedVao::DrawCopies(s.mesh, copy, count);
+                submitted(count * triangles);
+            }
+        }
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1, -1);
-    glUniform1i(gl.mode, static_cast<int>(MeshShaderMode::Shadow));
-    if (!getenv("NO_SHADOWS")) draw(gl.shadows, list_.shadows);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    batch_.BakeShadows(list_);
+    if (batch_.shadowCount() > 0) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1, -1);
+        glUseProgram(gl.shadow);
+        glUniformMatrix4fv(gl.shadowViewProjection, 1, GL_FALSE, &viewProjection_[0][0]);
+        gl.shadows.Upload(batch_.quad(), batch_.shadowCount(), batch_.shadows().data(),
+                          batch_.shadowCount() * batch_.quad().vertices.size() * sizeof(ShadowVertex),
+                          gl.indexScratch);
+        const size_t chunk = std::max<size_t>(1, kFlushTriangles / kShadowWork);
+        for (size_t first = 0; first < batch_.shadowCount(); first += chunk) {
+            const size_t count = std::min(chunk, batch_.shadowCount() - first);
+            BakedVao::DrawCopies(batch_.quad(), first, count);
+            submitted(count * kShadowWork);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
 
-    glDisable(GL_CULL_FACE);
-    glUniform1i(gl.mode, static_cast<int>(MeshShaderMode::Particle));
-    draw(gl.particles, list_.particles);
+    if (!list_.particles.empty()) {
+        glDisable(GL_CULL_FACE);
+        glUseProgram(gl.particle);
+        glUniformMatrix4fv(gl.particleViewProjection, 1, GL_FALSE, &viewProjection_[0][0]);
+        glUniform3f(gl.cameraRight, right.x, right.y, right.z);
+        glUniform3f(gl.cameraUp, up.x, up.y, up.z);
+        glBindVertexArray(gl.particles.vao);
+        gl.particles.instances.Upload(GL_ARRAY_BUFFER, list_.particles.data(),
+                                      list_.particles.size() * sizeof(MeshInstance));
+        glDrawElementsInstanced(GL_TRIANGLES, gl.particles.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(list_.particles.size()));
+        ++stats_.drawCalls;
+    }
     glDepthMask(GL_TRUE);
 
     stats_.solids = list_.solidCount();
     stats_.shadows = list_.shadows.size();
     stats_.particles = list_.particles.size();
     stats_.characters = list_.characters;
+    stats_.triangles = batch_.triangles() + list_.particles.size() * 2;
 }
 
 void Renderer::DrawUi(World& world, int width, int height) {
@@ -302,15 +423,31 @@ void Renderer::DrawUi(World& world, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(gl.ui);
-    glUniform2f(gl.screen, static_cast<float>(width), static_cast<float>(height));
+    glUseProgram(gl.uiText);
+    glUniform2f(gl.textScreen, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gl.atlas);
     glUniform1i(gl.atlasSampler, 0);
+    glUseProgram(gl.ui);
+    glUniform2f(gl.screen, static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(gl.uiQuads.vao);
-    gl.uiQuads.Upload(ui_.quads().data(), ui_.quads().size() * sizeof(UiQuad));
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(ui_.quads().size()));
-    ++stats_.drawCalls;
+    const std::vector<UiQuad>& quads = ui_.quads();
+    gl.uiQuads.instances.Upload(GL_ARRAY_BUFFER, quads.data(), quads.size() * sizeof(UiQuad));
+    // Runs of glyphs and of other quads, back to front, each with its own program: llvmpipe shades
+    // every branch of a shader, so one for both would sample the atlas for every panel pixel.
+    auto isText = [](const UiQuad& q) { return q.params.x == static_cast<float>(UiQuadKind::Glyph); };
+    GLuint current = gl.ui;
+    for (size_t first = 0; first < quads.size();) {
+        const bool text = isText(quads[first]);
+        size_t end = first + 1;
+        while (end < quads.size() && isText(quads[end]) == text) ++end;
+        const GLuint program = text ? gl.uiText : gl.ui;
+        if (program != current) glUseProgram(current = program);
+        PointUiQuads(first);  // no base instance in GLSL ES 3.00's GL: move the attributes instead
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(end - first));
+        ++stats_.drawCalls;
+        first = end;
+    }
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
 }

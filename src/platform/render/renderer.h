@@ -1,8 +1,10 @@
-// Renderer: draws a world with GL 3.3 core / WebGL2 into the bound framebuffer: the scene's shapes,
-// characters, blob shadows and particles as instanced primitives under one sun, then the UI on top.
-// Needs a current GL context for its whole life.
-// Cost: per frame one walk of the scene (CollectScene), one UI layout, six draw calls and one buffer
-// upload per call; no allocation once the lists have grown. GPU work: see bench/bench_render.cpp.
+// Renderer: draws a world with GL 3.3 core / WebGL2 into the bound framebuffer: the scene's shapes and
+// characters baked into lit vertex streams (mesh_batch.h), then blob shadows and instanced particles
+// under one sun, then the UI on top. Needs a current GL context for its whole life.
+// Cost: per frame one walk of the scene (CollectScene), one bake (~1.5 ms for 2,000 shapes and 60
+// characters), one UI layout, about 15 draw calls with one buffer upload per stream and a flush every
+// 12,000 triangles; no allocation once the lists and streams have grown. GPU work: see
+// bench/bench_render.cpp (~14 ms a frame there on llvmpipe with all threads).
 #pragma once
 
 #include <array>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "platform/math.h"
+#include "platform/render/mesh_batch.h"
 #include "platform/render/render_list.h"
 #include "platform/render/ui_batch.h"
 
@@ -19,6 +22,7 @@ class World;
 /// What the last frame drew.
 struct RenderStats {
     size_t solids = 0;  ///< primitive instances (a capsule counts three)
+    size_t triangles = 0;
     size_t shadows = 0;
     size_t particles = 0;
     size_t uiQuads = 0;
@@ -56,6 +60,7 @@ private:
 
     std::unique_ptr<Gl> gl_;
     RenderList list_;
+    MeshBatch batch_;
     UiBatch ui_;
     RenderStats stats_;
     Mat4 viewProjection_{1};

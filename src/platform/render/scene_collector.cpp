@@ -74,11 +74,7 @@ void AddShape(RenderList& out, const Shape& s, const Mat4& world) {
             add(MeshKind::Cylinder, footprint);
             break;
         case ShapeKind::Capsule: {
-            const float body = std::max(size.y - size.x, 0.0f);
-            add(MeshKind::Cylinder, at * glm::scale(Mat4(1), {size.x, body, size.x}));
-            for (float end : {-0.5f, 0.5f})
-                add(MeshKind::Sphere,
-                    at * glm::translate(Mat4(1), {0, body * end, 0}) * glm::scale(Mat4(1), Vec3(size.x)));
+            AddCapsule(out, at, size.x, size.y, s.color);
             footprint = at * glm::scale(Mat4(1), {size.x, std::max(size.y, size.x), size.x});
             break;
         }
