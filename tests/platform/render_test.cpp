@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,8 @@
 #include "platform/render/character_look.h"
 #include "platform/render/character_rig.h"
 #include "platform/render/font.h"
+#include "platform/render/mesh_batch.h"
+#include "platform/render/primitive_mesh.h"
 #include "platform/render/scene_collector.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_batch.h"
@@ -55,16 +58,17 @@ TEST(RenderCollect, ShapesBecomeUnitMeshesScaledToTheirSize) {
         const char* name;
         ShapeKind kind;
         Vec3 size;
-        size_t boxes, spheres, cylinders;
+        size_t boxes, spheres, hemispheres, cylinders;
         Vec3 firstScale;  // axis lengths of the first instance's matrix
     };
     const Case cases[] = {
-        {"box", ShapeKind::Box, {2, 1, 3}, 1, 0, 0, {2, 1, 3}},
-        {"sphere uses x as its diameter", ShapeKind::Sphere, {0.5f, 9, 9}, 0, 1, 0, {0.5f, 0.5f, 0.5f}},
-        {"cylinder: x across, y tall", ShapeKind::Cylinder, {0.4f, 2, 9}, 0, 0, 1, {0.4f, 2, 0.4f}},
-        {"capsule: the straight part between two balls",
+        {"box", ShapeKind::Box, {2, 1, 3}, 1, 0, 0, 0, {2, 1, 3}},
+        {"sphere uses x as its diameter", ShapeKind::Sphere, {0.5f, 9, 9}, 0, 1, 0, 0, {0.5f, 0.5f, 0.5f}},
+        {"cylinder: x across, y tall", ShapeKind::Cylinder, {0.4f, 2, 9}, 0, 0, 0, 1, {0.4f, 2, 0.4f}},
+        {"capsule: the straight part between two round ends",
          ShapeKind::Capsule,
          {0.6f, 2, 0.6f},
+         0,
          0,
          2,
          1,
@@ -77,6 +81,7 @@ TEST(RenderCollect, ShapesBecomeUnitMeshesScaledToTheirSize) {
         CollectScene(w, list);
         EXPECT_EQ(list.solid(MeshKind::Box).size(), c.boxes) << c.name;
         EXPECT_EQ(list.solid(MeshKind::Sphere).size(), c.spheres) << c.name;
+        EXPECT_EQ(list.solid(MeshKind::Hemisphere).size(), c.hemispheres) << c.name;
         ASSERT_EQ(list.solid(MeshKind::Cylinder).size(), c.cylinders) << c.name;
         const MeshInstance& i = c.cylinders ? list.solid(MeshKind::Cylinder)[0]
                                 : c.spheres ? list.solid(MeshKind::Sphere)[0]
@@ -92,9 +97,14 @@ TEST(RenderCollect, ShapesBecomeUnitMeshesScaledToTheirSize) {
     AddShape(w, "Capsule", ShapeKind::Capsule, {0, 1, 0}, {0.6f, 2, 0.6f}, kRed);
     RenderList list;
     CollectScene(w, list);
-    for (const MeshInstance& ball : list.solid(MeshKind::Sphere))
-        EXPECT_NEAR(std::fabs(InstancePosition(ball).y - 1), 0.7f, 1e-4f)
-            << "the balls cap the straight part";
+    for (const MeshInstance& end : list.solid(MeshKind::Hemisphere)) {
+        const Vec3 at = InstancePosition(end);
+        EXPECT_NEAR(std::fabs(at.y - 1), 0.7f, 1e-4f) << "the ends cap the straight part";
+        const glm::mat3 m(Vec3(end.row0.x, end.row1.x, end.row2.x), Vec3(end.row0.y, end.row1.y, end.row2.y),
+                          Vec3(end.row0.z, end.row1.z, end.row2.z));
+        EXPECT_GT(glm::determinant(m), 0.0f) << "turned over, not mirrored, so faces still wind outwards";
+        EXPECT_GT(glm::dot(m[1], at - Vec3(0, 1, 0)), 0.0f) << "each dome bulges away from the middle";
+    }
 }
 
 TEST(RenderCollect, ParentsMoveScaleAndTurnTheirChildrenAndInactivePartsAreSkipped) {
@@ -144,6 +154,155 @@ TEST(RenderCollect, ShadowsFollowFootprintsAndSkipFlatShapes) {
     EXPECT_LT(balloon.color.a, crate.color.a) << "a shape high above the floor casts a lighter shadow";
 }
 
+// --- meshes and baking ----------------------------------------------------------------------------------
+
+// Faces must wind counter-clockwise seen from outside (the renderer culls the others) and none may be
+// degenerate, at every level of detail.
+TEST(RenderMesh, EveryMeshWindsOutwardsWithoutDegenerateTriangles) {
+    struct Case {
+        MeshKind kind;
+        bool round;
+    };
+    const Case cases[] = {{MeshKind::Box, false},
+                          {MeshKind::Quad, false},
+                          {MeshKind::Sphere, true},
+                          {MeshKind::Hemisphere, true},
+                          {MeshKind::Cylinder, true}};
+    for (const Case& c : cases)
+        for (int sides : kRoundDetails) {
+            if (!c.round && sides != kRoundDetails[0]) continue;
+            if (c.kind != MeshKind::Sphere && sides % 4 != 0) continue;  // levels only spheres use
+            const MeshData m = BuildMesh(c.kind, sides);
+            const std::string name =
+                std::to_string(static_cast<int>(c.kind)) + " at " + std::to_string(sides);
+            ASSERT_FALSE(m.indices.empty()) << name;
+            ASSERT_EQ(m.indices.size() % 3, 0u) << name;
+            for (size_t t = 0; t < m.indices.size(); t += 3) {
+                ASSERT_LT(std::max({m.indices[t], m.indices[t + 1], m.indices[t + 2]}), m.vertices.size());
+                const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                                 &v = m.vertices[m.indices[t + 2]];
+                const Vec3 face = glm::cross(b.position - a.position, v.position - a.position);
+                EXPECT_GT(glm::length(face), 1e-5f) << name << " triangle " << t / 3;
+                EXPECT_GT(glm::dot(face, a.normal + b.normal + v.normal), 0.0f)
+                    << name << " triangle " << t / 3;
+            }
+        }
+}
+
+TEST(RenderMesh, RoundPartsAreCutJustFinelyEnoughForTheirSizeOnScreen) {
+    const float pi = 3.14159265f;
+    auto strays = [&](int sides, float radius) {
+        return radius * (1 - std::cos(pi / static_cast<float>(sides)));
+    };
+    for (float radius : {0.3f, 1.7f, 2.5f, 6.0f, 9.0f, 14.0f, 25.0f, 40.0f, 58.0f, 80.0f}) {
+        const int level = RoundDetailFor(radius);
+        EXPECT_LE(strays(kRoundDetails[level], radius), 0.5f)
+            << radius << " px: the outline keeps to half a pixel";
+        if (level > 0) {
+            EXPECT_GT(strays(kRoundDetails[level - 1], radius), 0.5f)
+                << radius << " px: no finer than needed";
+        }
+        for (MeshKind kind : {MeshKind::Hemisphere, MeshKind::Cylinder}) {
+            const int k = RoundDetailForKind(kind, radius);
+            EXPECT_EQ(kRoundDetails[k] % 4, 0)
+                << radius << " px: hemispheres and cylinders meet edge to edge";
+            EXPECT_GE(k, level) << radius;
+        }
+    }
+    EXPECT_EQ(RoundDetailFor(1e6f), kRoundDetailCount - 1) << "huge parts get the finest level";
+}
+
+// The play camera's view of a 1280 × 720 frame from `eye`.
+BakeView ViewFrom(Vec3 eye) {
+    BakeView v;
+    const Mat4 projection = glm::perspective(glm::radians(40.0f), 1280.0f / 720, 0.3f, 1000.0f);
+    v.viewProjection = projection * glm::lookAt(eye, Vec3(0), Vec3(0, 1, 0));
+    v.eye = eye;
+    v.pixelsPerUnit = projection[1][1] * 360;
+    v.towardsSun = glm::normalize(Vec3(-0.3f, 1, -0.7f));
+    return v;
+}
+
+TEST(RenderMesh, CapsuleEndsMatchTheirBodyAndFarPartsAreCoarser) {
+    const BakeView view = ViewFrom({0, 14, -9});
+    World w;
+    AddShape(w, "Capsule", ShapeKind::Capsule, {0, 1, 0}, {0.5f, 1.5f, 0.5f}, kRed);
+    AddShape(w, "Near", ShapeKind::Sphere, {0, 0.5f, 0}, Vec3(1), kRed);
+    AddShape(w, "Far", ShapeKind::Sphere, {0, 0.5f, 60}, Vec3(1), kRed);
+    RenderList list;
+    CollectScene(w, list);
+    const int body = MeshBatch::DetailFor(MeshKind::Cylinder, list.solid(MeshKind::Cylinder)[0], view);
+    for (const MeshInstance& end : list.solid(MeshKind::Hemisphere))
+        EXPECT_EQ(MeshBatch::DetailFor(MeshKind::Hemisphere, end, view), body);
+    const auto& balls = list.solid(MeshKind::Sphere);
+    EXPECT_GT(MeshBatch::DetailFor(MeshKind::Sphere, balls[0], view),
+              MeshBatch::DetailFor(MeshKind::Sphere, balls[1], view));
+}
+
+// A round sphere is baked as the cap facing the eye, its rim on the silhouette, a box as its three
+// faces towards the eye (every triangle of both faces the eye) and a cylinder with the cap on the eye's
+// side. A squashed sphere stays whole.
+TEST(RenderMesh, SpheresBoxesAndCylindersBakeOnlyWhatFacesTheEye) {
+    const Vec3 centre(1, 0.5f, 2);
+    const float radius = 0.6f;
+    World w;
+    AddShape(w, "Ball", ShapeKind::Sphere, centre, Vec3(radius * 2), kGreen);
+    GameObject* squashed = w.CreateObject("Squashed");
+    squashed->transform().SetLocalScale({1, 0.5f, 1});
+    AddShape(w, "Egg", ShapeKind::Sphere, {-3, 1, 0}, Vec3(1), kRed, &squashed->transform());
+    for (Vec3 at : {Vec3(-4, 0.5f, 6), Vec3(5, 0.5f, -12), Vec3(6, 20, -6)}) {  // ahead, behind, above
+        Shape* crate = AddShape(w, "Crate", ShapeKind::Box, at, {1, 0.8f, 2}, kRed);
+        crate->gameObject().transform().SetEulerAngles({0, 30, 0});
+    }
+    for (Vec3 at : {Vec3(2, 0.5f, 3), Vec3(-2, 30, 3)})  // seen from above, from below
+        AddShape(w, "Post", ShapeKind::Cylinder, at, {0.8f, 1, 0.8f}, kRed);
+    RenderList list;
+    CollectScene(w, list);
+    // Near, the ball's cap has a full inner ring; far, a coarser one.
+    for (const Vec3 eye : {Vec3(3, 12, -9), Vec3(15, 60, -45)}) {
+        MeshBatch batch;
+        batch.Bake(list, ViewFrom(eye));
+        // Checks the triangles of every copy from its `from`-th index on.
+        auto facesTheEye = [&](const MeshStream& s, size_t from) {
+            const size_t per = s.mesh.indices.size();
+            for (size_t t = 0; t < s.indexCount(); t += 3) {
+                if (t % per < from) continue;
+                const size_t base = t / per * s.mesh.vertices.size();
+                const Vec3 a = s.vertices[base + s.mesh.indices[t % per]].position;
+                const Vec3 b = s.vertices[base + s.mesh.indices[t % per + 1]].position;
+                const Vec3 c = s.vertices[base + s.mesh.indices[t % per + 2]].position;
+                EXPECT_GT(glm::dot(glm::cross(b - a, c - a), eye - a), 0.0f)
+                    << static_cast<int>(s.kind) << " triangle " << t / 3 << " faces the eye";
+            }
+        };
+        size_t caps = 0, whole = 0, boxes = 0, cylinders = 0;
+        for (const MeshStream& s : batch.solids()) {
+            if (s.instances == 0) continue;
+            if (s.kind == MeshKind::Box || s.kind == MeshKind::Cylinder) {
+                (s.kind == MeshKind::Box ? boxes : cylinders) += s.instances;
+                // A cylinder's side turns away on one half; its cap follows the side's quads.
+                facesTheEye(s, s.kind == MeshKind::Box ? 0 : 6 * static_cast<size_t>(s.sides));
+                continue;
+            }
+            ASSERT_EQ(s.kind, MeshKind::Sphere);
+            (s.facing ? caps : whole) += s.instances;
+            if (!s.facing) continue;
+            float grazing = 1;  // the least cosine between the line of sight and the ball's normal
+            for (size_t v = 0; v < s.vertexCount(); ++v) {
+                const Vec3 p = s.vertices[v].position;
+                EXPECT_NEAR(glm::length(p - centre), radius, 1e-4f) << "on the ball";
+                grazing = std::min(grazing, glm::dot(glm::normalize(p - centre), glm::normalize(eye - p)));
+            }
+            EXPECT_NEAR(grazing, 0.0f, 1e-3f) << "the rim lies on the silhouette, nothing beyond it";
+            facesTheEye(s, 0);
+        }
+        EXPECT_EQ(boxes, 3u);
+        EXPECT_EQ(cylinders, 2u);
+        EXPECT_EQ(caps, 1u);
+        EXPECT_EQ(whole, 1u) << "a parent's uneven scale makes an egg, drawn whole";
+    }
+}
+
 // --- characters -----------------------------------------------------------------------------------------
 
 TEST(RenderCharacter, OnlyObjectsWithACharacterLookBecomeCharacters) {
@@ -162,8 +321,8 @@ TEST(RenderCharacter, OnlyObjectsWithACharacterLookBecomeCharacters) {
     EXPECT_EQ(list.characters, 0);
 }
 
-// Instance order of AppendCharacter: thigh L, shin L, thigh R, shin R, body (3), arm L, hand L, arm R,
-// hand R, head, hair, eye, eye.
+// Instance order of AppendCharacter: thigh L, shin L, thigh R, shin R, body (a cylinder and two
+// hemispheres), arm L, hand L, arm R, hand R, head, hair, eye, eye.
 struct Figure {
     explicit Figure(PoseKind kind, float phase, Quat facing = Quat(1, 0, 0, 0), float height = 1.6f) {
         const Mat4 world = glm::mat4_cast(facing) * glm::scale(Mat4(1), Vec3(height / kCharacterHeight));
@@ -175,9 +334,9 @@ struct Figure {
     }
     Vec3 shin(int side) const { return InstancePosition(boxes[side == 0 ? 1 : 3]); }
     Vec3 thigh(int side) const { return InstancePosition(boxes[side == 0 ? 0 : 2]); }
-    Vec3 hand(int side) const { return InstancePosition(spheres[side == 0 ? 2 : 3]); }
-    Vec3 head() const { return InstancePosition(spheres[4]); }
-    Vec3 eye() const { return InstancePosition(spheres[6]); }
+    Vec3 hand(int side) const { return InstancePosition(spheres[side == 0 ? 0 : 1]); }
+    Vec3 head() const { return InstancePosition(spheres[2]); }
+    Vec3 eye() const { return InstancePosition(spheres[4]); }
     float top() const {
         float y = 0;
         for (const MeshInstance& i : parts) y = std::max(y, InstancePosition(i).y);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace {
@@ -149,6 +150,28 @@ bool BakeCap(MeshStream& s, size_t first, const MeshInstance& i, float radius, c
     return true;
 }
 
+// Cuts cylinder stream `s`'s mesh to its side and top cap, and keeps the side with the bottom cap as
+// `otherCap`: a cylinder is baked with the cap facing the eye only (BakeCylinder). BuildMesh lays a
+// cylinder out as two side rings, the top cap's ring, the bottom cap's ring.
+void KeepOneCap(MeshStream& s) {
+    const auto n = static_cast<size_t>(s.sides);
+    std::vector<MeshVertex>& v = s.mesh.vertices;
+    s.otherCap.assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(2 * n));
+    // The bottom ring backwards: the top cap's fan over it then winds outwards on the bottom.
+    for (size_t k = 0; k < n; ++k) s.otherCap.push_back(v[3 * n + (n - k) % n]);
+    v.resize(3 * n);
+    s.mesh.indices.resize(6 * n + 3 * (n - 2));  // the side, then the top fan
+}
+
+// Writes cylinder `i` with the cap on the eye's side of its middle from vertex `first` on.
+void BakeCylinder(MeshStream& s, size_t first, const MeshInstance& i, const BakeView& view) {
+    const Vec3 c0 = Column(i, 0), c1 = Column(i, 1), c2 = Column(i, 2);
+    const float mirrored = glm::dot(c0, glm::cross(c1, c2)) < 0 ? -1.0f : 1.0f;
+    const bool top = mirrored * glm::dot(glm::cross(c2, c0), view.eye - InstancePosition(i) - c1 * 0.5f) > 0;
+    const std::vector<MeshVertex>& from = top ? s.mesh.vertices : s.otherCap;
+    BakeVertices(from.data(), from.size(), i, view.towardsSun, s.vertices.data() + first);
+}
+
 }  // namespace
 
 MeshBatch::MeshBatch() : quad_(BuildMesh(MeshKind::Quad)) {
@@ -166,6 +189,7 @@ MeshBatch::MeshBatch() : quad_(BuildMesh(MeshKind::Quad)) {
             s.sides = kRoundDetails[d];
             // Levels hemispheres and cylinders skip stay empty.
             if (kind == MeshKind::Sphere || s.sides % 4 == 0) s.mesh = BuildMesh(kind, s.sides);
+            if (kind == MeshKind::Cylinder && !s.mesh.vertices.empty()) KeepOneCap(s);
         }
     // A box is baked as three of its faces (BakeBox): its stream repeats the pattern of three faces.
     box_ = BuildMesh(MeshKind::Box);
@@ -212,6 +236,8 @@ void MeshBatch::BakeSolids(const RenderList& list, MeshKind kind, const BakeView
         MeshStream& s = solids_[StreamIndex(kind, detail)];
         if (kind == MeshKind::Box)
             BakeBox(Grow(s), s.vertexCount(), i, view, box_);
+        else if (kind == MeshKind::Cylinder)
+            BakeCylinder(Grow(s), s.vertexCount(), i, view);
         else
             BakeInstance(Grow(s), s.vertexCount(), i, view.towardsSun);
         ++s.instances;
@@ -254,17 +280,22 @@ MeshData CapTriangles(int sides, std::vector<Vec3>& places) {
         for (int v : {a, b, c}) m.indices.push_back(static_cast<uint16_t>(v));
     };
     places.push_back({0, 1, 0});  // the middle, facing the eye
-    // Seen from the eye, (a, next, previous) around the middle winds counter-clockwise. A ring half
-    // way out keeps the shading round; small caps do without.
-    const bool inner = sides >= 8;
-    const int innerFirst = inner ? ring(0.5f, sides) : 0, rimFirst = ring(1, sides);
-    const int first = inner ? innerFirst : rimFirst;
-    for (int k = 0; k < sides; ++k) {
-        const int next = (k + 1) % sides;
-        triangle(0, first + next, first + k);
-        if (!inner) continue;
-        triangle(innerFirst + k, rimFirst + next, rimFirst + k);
-        triangle(innerFirst + k, innerFirst + next, rimFirst + next);
+    // Seen from the eye, (a, next, previous) around the middle winds counter-clockwise. A ring half way
+    // out keeps the shading round: as many points as the rim from 12 sides on (about 10 px across and
+    // more, where fewer show as facets), half as many below, none on tiny caps.
+    const int inner = sides >= 12 ? sides : sides >= 8 ? sides / 2 : 0;
+    const int innerFirst = ring(0.5f, inner), rimFirst = ring(1, sides);
+    auto rimAt = [&](int k) { return rimFirst + k % sides; };
+    if (inner == 0) {
+        for (int k = 0; k < sides; ++k) triangle(0, rimAt(k + 1), rimAt(k));
+    } else {
+        auto innerAt = [&](int k) { return innerFirst + k % inner; };
+        const int step = sides / inner;  // rim points per inner point: 1 or 2
+        for (int k = 0; k < inner; ++k) {
+            triangle(0, innerAt(k + 1), innerAt(k));
+            for (int r = 0; r < step; ++r) triangle(innerAt(k), rimAt(step * k + r + 1), rimAt(step * k + r));
+            triangle(innerAt(k), innerAt(k + 1), rimAt(step * (k + 1)));
+        }
     }
     m.vertices.resize(places.size());  // placed per instance; only the count matters here
     return m;

@@ -40,6 +40,7 @@ struct MeshStream {
     bool facing = false;  ///< a sphere's cap facing the eye (see the end); `mesh` holds its triangles
     MeshData mesh;
     std::vector<Vec3> cap;              ///< facing: per vertex its place (see CapTriangles)
+    std::vector<MeshVertex> otherCap;   ///< cylinders: `mesh`'s vertices with the bottom cap for the top
     std::vector<SolidVertex> vertices;  ///< grown to the most ever used; only the front is this frame's
     size_t instances = 0;
 
@@ -104,9 +105,9 @@ MeshData CapTriangles(int sides, std::vector<Vec3>& places);
 void RepeatIndices(const MeshData& mesh, size_t copies, std::vector<uint32_t>& out);
 
 // Boxes: of each pair of opposite faces at most one faces the eye, so a box is baked as three faces,
-// which halves what llvmpipe would set up only to cull.
+// which halves what llvmpipe would set up only to cull; a cylinder likewise keeps one cap.
 // Caps: of a sphere only the cap facing the eye can show, bounded by the silhouette circle. A round
 // sphere (not squashed by a parent's scale, eye outside) is drawn as that cap alone: its rim follows
 // the silhouette as closely as a whole sphere of the same level would, while its inside, which only
-// carries shading, gets a single ring half way out. No back faces are sent: at 10 sides the cap has 30
+// carries shading, gets a single ring half way out. No back faces are sent: at 10 sides the cap has 20
 // triangles where the whole sphere has 80, 40 of them facing the eye.

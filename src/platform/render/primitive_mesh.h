@@ -35,8 +35,8 @@ struct MeshData {
 /// hemispheres) and half as many from pole to pole.
 MeshData BuildMesh(MeshKind kind, int sides = 12);
 
-/// The coarsest level in kRoundDetails whose outline strays less than half a pixel from the circle of
-/// a round part `radius` [px] across on screen (the finest beyond that).
+/// The coarsest level in kRoundDetails whose outline strays less than half a pixel from the circle of a
+/// round part whose radius on screen is `radiusPixels` [px] (the finest level beyond that).
 int RoundDetailFor(float radiusPixels);
 /// RoundDetailFor for `kind`: the next level of a multiple of four sides for hemispheres and cylinders.
 int RoundDetailForKind(MeshKind kind, float radiusPixels);

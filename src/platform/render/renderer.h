@@ -1,10 +1,10 @@
 // Renderer: draws a world with GL 3.3 core / WebGL2 into the bound framebuffer: the scene's shapes and
 // characters baked into lit vertex streams (mesh_batch.h), then blob shadows and instanced particles
 // under one sun, then the UI on top. Needs a current GL context for its whole life.
-// Cost: per frame one walk of the scene (CollectScene), one bake (~1.5 ms for 2,000 shapes and 60
-// characters), one UI layout, about 15 draw calls with one buffer upload per stream and a flush every
-// 12,000 triangles; no allocation once the lists and streams have grown. GPU work: see
-// bench/bench_render.cpp (~14 ms a frame there on llvmpipe with all threads).
+// Cost: per frame one walk of the scene (CollectScene, ~0.4 ms for 2,000 shapes and 60 characters), one
+// bake (~1.2 ms there), one UI layout, one upload per vertex stream, one draw call per stream and per
+// 12,000 triangles, each followed by a flush (~25 calls there); no allocation once the lists and streams
+// have grown. GPU work: see bench/bench_render.cpp.
 #pragma once
 
 #include <array>
