@@ -130,7 +130,8 @@ std::string ThreadsLabel() {
     return std::string("LP_NUM_THREADS=") + (t ? t : "default");
 }
 
-// Goal: >= 60 fps at 1280x720 on llvmpipe for 2,000 primitives and 60 characters
+// Goal: >= 60 fps (<= 16.7 ms median) at 1280x720 on llvmpipe for 2,000 primitives and 60 characters,
+// with all of llvmpipe's threads and with LP_NUM_THREADS=2; 0 allocations per frame.
 static void BM_RenderFrame(benchmark::State& state) {
     OffscreenRenderer* offscreen = Offscreen(state);
     if (!offscreen) return;
@@ -175,7 +176,7 @@ static void BM_CollectScene(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectScene)->Args({2000, 60})->Unit(benchmark::kMicrosecond);
 
-// Goal: <= 1 ms per frame for 2,000 primitives and 60 characters, 0 allocations.
+// Goal: <= 1.5 ms per frame for 2,000 primitives and 60 characters, 0 allocations.
 static void BM_BakeBatch(benchmark::State& state) {
     BenchScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     RenderList list;

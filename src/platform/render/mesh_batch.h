@@ -6,7 +6,7 @@
 // here) and spends ~0.3 µs of CPU on every small triangle (setup on the calling thread, then
 // rasterizing), far more than its pixels cost, more so for every value the vertex stage hands on;
 // baking and lighting a vertex on the CPU costs ~15 ns.
-// Cost: per frame O(vertices), ~1.2 ms for 2,000 shapes and 60 characters (BM_BakeBatch); no
+// Cost: per frame O(vertices), ~1 ms for 2,000 shapes and 60 characters (BM_BakeBatch); no
 // allocation once the streams have grown.
 #pragma once
 

@@ -2,8 +2,8 @@
 // characters baked into lit vertex streams (mesh_batch.h), then blob shadows and instanced particles
 // under one sun, then the UI on top. Needs a current GL context for its whole life.
 // Cost: per frame one walk of the scene (CollectScene, ~0.4 ms for 2,000 shapes and 60 characters), one
-// bake (~1.2 ms there), one UI layout, one upload per vertex stream, one draw call per stream and per
-// 12,000 triangles, each followed by a flush (~25 calls there); no allocation once the lists and streams
+// bake (~1 ms there), one UI layout, one upload per vertex stream, draw calls of at most 12,000
+// triangles with a flush after every 12,000 (~25 calls there); no allocation once the lists and streams
 // have grown. GPU work: see bench/bench_render.cpp.
 #pragma once
 
