@@ -23,6 +23,7 @@
 #include "presentation/register_tutorial_types.h"
 #include "presentation/tutorial_controller.h"
 #include "presentation/vabo_events_manager.h"
+#include "support/game_instances.h"
 
 /// A game manager with 5 money and a HUD whose money counter is Hud/Money/Text (and a hidden text).
 inline constexpr const char* kMoneyHudScene = R"({ "objects": [
@@ -58,11 +59,7 @@ class CoreTest : public testing::Test {
 protected:
     CoreTest() : saves_(&store) {
         RegisterAllForCoreTests();
-        GameManager::instance = nullptr;
-        GameController::instance = nullptr;
-        UIController::instance = nullptr;
-        TutorialController::instance = nullptr;
-        VaboEventsManager::instance = nullptr;
+        ClearGameInstances();
         SaveSystemManager::saveSystemEnabled = true;
         Log::SetStderr(false);
         Log::SetCapture(&log);

@@ -26,6 +26,7 @@
 #include "player/resource.h"
 #include "presentation/tutorial_controller.h"
 #include "presentation/vabo_events_manager.h"
+#include "support/game_instances.h"
 
 namespace {
 
@@ -37,13 +38,7 @@ public:
     School() {
         RegisterPlatformTypes();
         RegisterGameTypes();
-        // Singletons left by an earlier test's world must not stand in for this one's.
-        GameManager::instance = nullptr;
-        GameController::instance = nullptr;
-        UIController::instance = nullptr;
-        PlayerController::instance = nullptr;
-        TutorialController::instance = nullptr;
-        VaboEventsManager::instance = nullptr;
+        ClearGameInstances();
         Log::SetStderr(false);
         Log::SetCapture(&log);
         const std::string assets = std::string(SCHOOL_SOURCE_DIR) + "/assets";

@@ -30,6 +30,7 @@
 #include "presentation/register_tutorial_types.h"
 #include "presentation/tutorial_controller.h"
 #include "presentation/vabo_events_manager.h"
+#include "support/game_instances.h"
 
 namespace player_test {
 
@@ -119,13 +120,7 @@ class PlayerWorld {
 public:
     explicit PlayerWorld(const std::string& extra = "") {
         RegisterAll();
-        // Singletons of earlier tests' worlds must not leak into this one.
-        GameManager::instance = nullptr;
-        GameController::instance = nullptr;
-        UIController::instance = nullptr;
-        PlayerController::instance = nullptr;
-        TutorialController::instance = nullptr;
-        VaboEventsManager::instance = nullptr;
+        ClearGameInstances();
         Log::SetCapture(&log);
         Log::SetStderr(false);
         world.SetLayerNames({"Default", "Ground", "Player", "Trigger"});
