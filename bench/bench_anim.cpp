@@ -65,7 +65,7 @@ void BM_AnimatorUpdate(benchmark::State& state) {
         a->SetAnimationSet(WalkerSet());
         animators.push_back(a);
     }
-    AnimatorSystem& system = world.Get<AnimatorSystem>();
+    AnimatorSystem& system = world.GetOrCreate<AnimatorSystem>();
     constexpr float dt = 1 / 60.0f;
     int64_t frame = 0;
     auto step = [&] {

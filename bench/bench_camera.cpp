@@ -6,9 +6,9 @@
 
 #include "alloc_counter.h"
 #include "platform/camera/camera.h"
-#include "platform/camera/camera_brain.h"
 #include "platform/camera/camera_noise.h"
 #include "platform/camera/camera_system.h"
+#include "platform/camera/live_camera_selector.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/scene/scene.h"
 
@@ -21,7 +21,7 @@ void BM_CameraLateTick(benchmark::State& state) {
     World world;
     GameObject* main = world.CreateObject("Main");
     main->AddComponent<Camera>();
-    main->AddComponent<CameraBrain>()->blendTime = 1;
+    main->AddComponent<LiveCameraSelector>()->blendTime = 1;
     GameObject* target = world.CreateObject("Player");
     VirtualCamera* cams[4];
     for (int i = 0; i < 4; ++i) {
@@ -39,7 +39,7 @@ void BM_CameraLateTick(benchmark::State& state) {
         n->seed = i;
         cams[i] = v;
     }
-    CameraSystem& system = world.Get<CameraSystem>();
+    CameraSystem& system = world.GetOrCreate<CameraSystem>();
     world.Frame(1.0f / 60, 1.0f / 60);
     const float dt = 1.0f / 60;
     int64_t frame = 0;

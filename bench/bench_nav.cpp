@@ -19,7 +19,7 @@ constexpr int kWallLayer = 1;
 // doors onto the hallways; every room past the first wing and both hallways are closed areas.
 struct School {
     World world;
-    Navigation& nav = world.Get<Navigation>();
+    Navigation& nav = world.GetOrCreate<Navigation>();
     GameObject* root = world.CreateObject("School");
     int walls = 0, floors = 0, areas = 0;
 

@@ -15,7 +15,7 @@ namespace {
 // Goal: <= 50 µs per step with 500 colliders and 60 moving triggers, 0 allocations per step.
 void BM_PhysicsStep(benchmark::State& state) {
     World world;
-    Physics& physics = world.Get<Physics>();
+    Physics& physics = world.GetOrCreate<Physics>();
     std::mt19937 rng(3);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     auto box = [&](Vec3 at, Vec3 size, float yaw) {

@@ -31,7 +31,7 @@ void Frames(benchmark::State& state, Routine (*story)()) {
     World world;
     Host* host = world.CreateObject("Host")->AddComponent<Host>();
     for (int i = 0; i < count; ++i) host->StartRoutine(story());
-    RoutineScheduler& routines = world.Get<RoutineScheduler>();
+    RoutineScheduler& routines = world.GetOrCreate<RoutineScheduler>();
     for (int i = 0; i < 3; ++i) RunFrame(world, routines);
     const uint64_t before = alloc_counter::Count();
     for (auto _ : state) RunFrame(world, routines);

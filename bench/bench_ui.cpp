@@ -22,8 +22,8 @@ namespace {
 // `labels` price labels following build sites, each a ring image and a text (2 objects).
 struct Hud {
     World world;
-    Ui& ui = world.Get<Ui>();
-    Input& input = world.Get<Input>();
+    Ui& ui = world.GetOrCreate<Ui>();
+    Input& input = world.GetOrCreate<Input>();
     GameObject* sites = nullptr;
 
     Hud(int panels, int labels) {

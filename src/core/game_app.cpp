@@ -15,7 +15,7 @@
 
 namespace {
 void HandleDebugKeys(World& world) {
-    const Input& input = world.Get<Input>();
+    const Input& input = world.GetOrCreate<Input>();
     if (input.WasPressed(Key::F2)) SaveSystemManager::ClearAllData();
     const int add = input.WasPressed(Key::F3)   ? 100
                     : input.WasPressed(Key::F4) ? 1000
@@ -37,8 +37,8 @@ void HandleDebugKeys(World& world) {
 // is read in the Tick phase.
 void StartSettingsAndDebugPanel(AppContext& ctx) {
     if (!ctx.options.dataDir.empty())
-        ctx.world.Get<GameSettings>().Open(ctx.options.dataDir + "/settings.json");
-    ctx.world.Get<DebugPanelKeys>();
+        ctx.world.GetOrCreate<GameSettings>().Open(ctx.options.dataDir + "/settings.json");
+    ctx.world.GetOrCreate<DebugPanelKeys>();
 }
 // -------------------------------------------------------------------------------------------------
 

@@ -8,12 +8,12 @@
 
 #include "core/resources_manager.h"
 #include "core/save_system_manager.h"
+#include "feedback/audio_manager.h"
+#include "feedback/haptic_manager.h"
+#include "feedback/vfx_manager.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 #include "platform/serial/registry.h"
-#include "presentation/audio_manager.h"
-#include "presentation/haptic_manager.h"
-#include "presentation/vfx_manager.h"
 
 /// Player movement settings.
 struct MovementManager {

@@ -5,12 +5,12 @@
 #include "core/resources_manager.h"
 #include "core/save_system_manager.h"
 #include "core/ui_controller.h"
+#include "feedback/register_feedback_types.h"
 #include "platform/serial/registry.h"
-#include "presentation/register_presentation_types.h"
 
 void RegisterCoreTypes() {
     // The sound, haptic and effect records live inside GameManager, so they come first.
-    RegisterPresentationTypes();
+    RegisterFeedbackTypes();
 
     RegisterType<ResourceStat>("ResourceStat", [](TypeBuilder<ResourceStat>& t) {
         t.Field("resourceName", &ResourceStat::resourceName);

@@ -9,8 +9,8 @@
 
 #include "platform/log.h"
 #include "platform/math.h"
-#include "platform/prefs/current_save_store.h"
-#include "platform/prefs/save_store.h"
+#include "platform/save/current_save_store.h"
+#include "platform/save/save_store.h"
 #include "platform/scene/component.h"
 
 /// Every key the game stores. Keys built from object or row names are made by the functions.

@@ -44,7 +44,8 @@ bool PlayerMovement::AnyGround(const std::vector<Collider*>& hits) const {
 
 void PlayerMovement::FixGravity() {
     if (Transform* feet = groundCheck.Get()) {
-        world().Get<Physics>().OverlapSphere(feet->position(), groundDistance, groundLayer, hits_, false);
+        world().GetOrCreate<Physics>().OverlapSphere(feet->position(), groundDistance, groundLayer, hits_,
+                                                     false);
         isGrounded = AnyGround(hits_);
     } else {
         WarnOnce(warnedProbe_, "no groundCheck; the player never counts as grounded");
@@ -83,8 +84,8 @@ Vec3 PlayerMovement::MoveDirection(Vec2 stick) {
 bool PlayerMovement::CanMoveForward() {
     Transform* probe = forwardChecker.Get();
     if (!probe) return true;  // no probe placed: every step is allowed
-    world().Get<Physics>().OverlapBox(probe->position(), probe->localScale(), Quat(1, 0, 0, 0), groundLayer,
-                                      hits_, false);
+    world().GetOrCreate<Physics>().OverlapBox(probe->position(), probe->localScale(), Quat(1, 0, 0, 0),
+                                              groundLayer, hits_, false);
     return AnyGround(hits_);
 }
 

@@ -65,12 +65,12 @@ void DebugPanel::WriteStats() {
 }
 
 DebugPanelKeys::DebugPanelKeys(World& world) : world_(world) {
-    world.Get<Input>();  // so the keys of this frame are in when the Tick phase runs
+    world.GetOrCreate<Input>();  // so the keys of this frame are in when the Tick phase runs
     world.AddPhaseHook(FramePhase::Tick, this);
 }
 
 void DebugPanelKeys::RunPhase(FramePhase phase) {
-    if (phase == FramePhase::Tick && world_.Get<Input>().WasPressed(Key::F1)) Toggle();
+    if (phase == FramePhase::Tick && world_.GetOrCreate<Input>().WasPressed(Key::F1)) Toggle();
 }
 
 void DebugPanelKeys::Toggle() {

@@ -1,4 +1,4 @@
-// Registers the sound, haptic and effect tables, analytics, splash and frame counter for scene files.
+// Registers the splash and the frame counter for scene files.
 #pragma once
 
 void RegisterPresentationTypes();

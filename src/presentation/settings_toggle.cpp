@@ -24,6 +24,6 @@ void SettingsToggle::Show(bool on) {
 }
 
 GameSettings& SettingsToggle::settings() {
-    if (!settings_) settings_ = &world().Get<GameSettings>();
+    if (!settings_) settings_ = &world().GetOrCreate<GameSettings>();
     return *settings_;
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/save_system_manager.h"
+#include "feedback/vabo_events_manager.h"
 #include "platform/log.h"
 #include "platform/scene/world.h"
 #include "player/player_controller.h"
 #include "presentation/tutorial_indicator.h"
-#include "presentation/vabo_events_manager.h"
 
 namespace {
 constexpr int kOfficeStep = 6;   // from here on the principal's office site stays open

@@ -13,16 +13,17 @@
 #include "core/register_core_types.h"
 #include "core/save_system_manager.h"
 #include "core/ui_controller.h"
+#include "feedback/vabo_events_manager.h"
 #include "platform/app/app.h"
 #include "platform/log.h"
-#include "platform/prefs/current_save_store.h"
-#include "platform/prefs/memory_save_store.h"
+#include "platform/save/current_save_store.h"
+#include "platform/save/memory_save_store.h"
 #include "platform/scene/world.h"
 #include "platform/serial/scene_loader.h"
 #include "platform/ui/ui_types.h"
+#include "presentation/register_presentation_types.h"
 #include "presentation/register_tutorial_types.h"
 #include "presentation/tutorial_controller.h"
-#include "presentation/vabo_events_manager.h"
 #include "support/game_instances.h"
 
 /// A game manager with 5 money and a HUD whose money counter is Hud/Money/Text (and a hidden text).
@@ -53,6 +54,7 @@ inline void RegisterAllForCoreTests() {
     RegisterUiTypes();
     RegisterTutorialTypes();
     RegisterCoreTypes();
+    RegisterPresentationTypes();
 }
 
 class CoreTest : public testing::Test {

@@ -12,10 +12,10 @@ protected:
     GameAppTest() : ctx{options, world, store} {}
     int BeforeRun(std::vector<const char*> args) { return ParseAndRunBeforeRun(hooks, ctx, std::move(args)); }
     void Press(Key k) {
-        world.Get<Input>().PushKey(k, true);
+        world.GetOrCreate<Input>().PushKey(k, true);
         world.Frame(1 / 60.0f, 1 / 60.0f);
         hooks.afterFrame(ctx);
-        world.Get<Input>().PushKey(k, false);
+        world.GetOrCreate<Input>().PushKey(k, false);
         world.Frame(1 / 60.0f, 1 / 60.0f);
         hooks.afterFrame(ctx);
     }

@@ -7,9 +7,9 @@
 
 #include "core/save_system_manager.h"
 #include "platform/log.h"
-#include "platform/prefs/current_save_store.h"
-#include "platform/prefs/memory_save_store.h"
-#include "platform/prefs/sqlite_save_store.h"
+#include "platform/save/current_save_store.h"
+#include "platform/save/memory_save_store.h"
+#include "platform/save/sqlite_save_store.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/ui_controller.h"
+#include "feedback/vabo_events_manager.h"
 #include "game_types.h"
 #include "platform/anim/animator.h"
 #include "platform/app/app.h"
@@ -17,15 +18,14 @@
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/nav/navigation.h"
-#include "platform/prefs/current_save_store.h"
-#include "platform/prefs/memory_save_store.h"
+#include "platform/save/current_save_store.h"
+#include "platform/save/memory_save_store.h"
 #include "platform/scene/world.h"
 #include "platform/serial/scene_loader.h"
 #include "platform/ui/ui_text.h"
 #include "player/player_controller.h"
 #include "player/resource.h"
 #include "presentation/tutorial_controller.h"
-#include "presentation/vabo_events_manager.h"
 #include "support/game_instances.h"
 
 namespace {
@@ -75,13 +75,13 @@ public:
     /// Holds the on-screen joystick as a finger does: down at its centre, then moved by `dir` (x right,
     /// y up the screen) times its radius.
     void Stick(Vec2 dir) {
-        Input& input = world.Get<Input>();
+        Input& input = world.GetOrCreate<Input>();
         const JoystickView view = input.joystickView();
         if (!view.active) input.PushPointer(1, view.center, PointerAction::Down);
         input.PushPointer(1, view.center + Vec2(dir.x, -dir.y) * view.radius, PointerAction::Move);
     }
     void LiftFinger() {
-        Input& input = world.Get<Input>();
+        Input& input = world.GetOrCreate<Input>();
         input.PushPointer(1, input.joystickView().center, PointerAction::Up);
     }
     std::vector<std::string> Problems() const {
@@ -164,7 +164,7 @@ TEST(WholeScene, WalkingOntoABookStacksItCountsItAndTheCameraFollows) {
 
     // Standing still, the camera settles 14 m up and 9 m behind, looking down at the player.
     s.Frames(30);
-    EXPECT_FALSE(s.world.Get<Input>().joystickView().active);
+    EXPECT_FALSE(s.world.GetOrCreate<Input>().joystickView().active);
     const Camera* camera = Camera::Main(s.world);
     ASSERT_NE(camera, nullptr);
     const Vec3 offset = camera->transform().position() - s.player().position();
@@ -194,7 +194,7 @@ TEST(WholeSceneLayout, DoorsLetThePlayerThroughAndWallsDoNot) {
         School run;
         ASSERT_TRUE(run.Start("game"));
         run.player().SetPosition({c.x, 0, -2});
-        Input& input = run.world.Get<Input>();
+        Input& input = run.world.GetOrCreate<Input>();
         input.PushKey(Key::W, true);
         run.Frames(60);
         input.PushKey(Key::W, false);
@@ -213,7 +213,7 @@ TEST(WholeSceneLayout, StudentsFindAWayFromTheEntranceIntoEveryGroundWingRoom) {
     School s;
     ASSERT_TRUE(s.Start("game"));
     s.Frames(1);
-    Navigation& nav = s.world.Get<Navigation>();
+    Navigation& nav = s.world.GetOrCreate<Navigation>();
     ASSERT_TRUE(nav.hasMesh());
     struct Case {
         const char* room;

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/prefs/open_save_store.h"
+#include "platform/save/open_save_store.h"
 #include "run_school.h"
 
 namespace {
@@ -155,8 +155,8 @@ TEST(Game, HeadlessScreenshotWritesAPngOfTheAskedSize) {
 TEST(Game, WalkingOntoABookPicksItUpShowsItAndSavesIt) {
     const std::string data = MakeTempDir("game-walk");
     const std::string report = data + "/report.json";
-    RunResult r = RunSchool({"--headless", "--seconds", "4", "--dt", "0.02", "--data-dir", data, "--report", report,
-                             "--input", "hold W 1.5-2.6"});
+    RunResult r = RunSchool({"--headless", "--seconds", "4", "--dt", "0.02", "--data-dir", data, "--report",
+                             report, "--input", "hold W 1.5-2.6"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const Json rep = Json::parse(ReadFile(report));
     EXPECT_EQ(rep["hud"].value("HUD/InGamePanel/BooksCounter/Count", "<missing>"), "1") << rep["hud"].dump();

@@ -13,10 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/temp_dir.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/jsonl_file_sink.h"
 #include "platform/log.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -57,7 +57,7 @@ struct AnalyticsLogCapture {
 TEST(Analytics, LinesParseBackWithTheirFields) {
     AnalyticsDir dir;
     World world;
-    Analytics& a = world.Get<Analytics>();
+    Analytics& a = world.GetOrCreate<Analytics>();
     a.OpenDataDir(dir.path());
     RecordingSink& rec = a.AddSink(std::make_unique<RecordingSink>());
     Publisher& p = a.publisher();
@@ -117,7 +117,7 @@ TEST(Analytics, DesignEventIdsCannotBreakTheLine) {
     };
     AnalyticsDir dir;
     World world;
-    Analytics& a = world.Get<Analytics>();
+    Analytics& a = world.GetOrCreate<Analytics>();
     a.OpenDataDir(dir.path());
     for (const std::string& id : ids) a.stats().DesignEvent(id);
     a.stats().DesignEvent("bad \xff\xfe byte");
@@ -136,15 +136,15 @@ TEST(Analytics, SecondSessionAppends) {
     AnalyticsDir dir;
     {
         World world;
-        world.Get<Analytics>().OpenDataDir(dir.path());
-        world.Get<Analytics>().stats().Initialise();
+        world.GetOrCreate<Analytics>().OpenDataDir(dir.path());
+        world.GetOrCreate<Analytics>().stats().Initialise();
         world.Frame(1, 1);
-        world.Get<Analytics>().publisher().GameplayStarted();
+        world.GetOrCreate<Analytics>().publisher().GameplayStarted();
     }
     {
         World world;
-        world.Get<Analytics>().OpenDataDir(dir.path());
-        world.Get<Analytics>().stats().DesignEvent("again");
+        world.GetOrCreate<Analytics>().OpenDataDir(dir.path());
+        world.GetOrCreate<Analytics>().stats().DesignEvent("again");
     }
     const std::vector<std::string> lines = ReadLines(dir.file());
     ASSERT_EQ(lines.size(), 3u);
@@ -163,7 +163,7 @@ TEST(Analytics, UnwritablePathLogsOneErrorAndDropsEvents) {
     std::ofstream(notADir) << "x";  // a file where the data dir should be: fails even for root
     AnalyticsLogCapture log;
     World world;
-    Analytics& a = world.Get<Analytics>();
+    Analytics& a = world.GetOrCreate<Analytics>();
     a.OpenDataDir(notADir);
     for (int i = 0; i < 3; ++i) {
         a.stats().DesignEvent("lost");

@@ -328,7 +328,7 @@ TEST_F(AnimTest, AnEventMayHideItsOwnObject) {
     Frames(2);
     EXPECT_EQ(listener->calls, (std::vector<std::string>{"Hide@2"}));  // Done skipped: the panel is gone
     EXPECT_FALSE(a->gameObject().activeInHierarchy());
-    EXPECT_EQ(world.Get<AnimatorSystem>().count(), 0u);
+    EXPECT_EQ(world.GetOrCreate<AnimatorSystem>().count(), 0u);
     Frames(2);
     a->gameObject().SetActive(true);  // shows again from the start
     Frames(2);

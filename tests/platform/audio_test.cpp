@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/log_capture.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_types.h"
@@ -17,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/serial/registry.h"
 #include "platform/serial/scene_loader.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST(AudioClips, UnknownNameWarnsOnceAndGivesNull) {
 // --- sources -------------------------------------------------------------------------------------------
 
 struct AudioTest : ::testing::Test {
-    AudioTest() : audio(world.Get<Audio>()) {
+    AudioTest() : audio(world.GetOrCreate<Audio>()) {
         AudioClip half;  // 0.5 s
         half.name = "half";
         half.samples.assign(kClipSampleRate / 2, 1000);

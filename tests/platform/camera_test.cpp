@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/camera/camera.h"
-#include "platform/camera/camera_brain.h"
 #include "platform/camera/camera_noise.h"
 #include "platform/camera/camera_types.h"
+#include "platform/camera/live_camera_selector.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/scene/scene.h"
 #include "platform/serial/registry.h"
@@ -24,18 +24,18 @@ float AngleBetween(Quat a, Quat b) {
 
 float Distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
 
-// The smallest scene: a main camera with a brain, plus whatever virtual cameras a test adds.
+// The smallest scene: a main camera with a selector, plus whatever virtual cameras a test adds.
 struct CameraScene {
     World world;
     GameObject* main = nullptr;
     Camera* camera = nullptr;
-    CameraBrain* brain = nullptr;
+    LiveCameraSelector* selector = nullptr;
 
     explicit CameraScene(float blendTime = 0) {
         main = world.CreateObject("Main");
         camera = main->AddComponent<Camera>();
-        brain = main->AddComponent<CameraBrain>();
-        brain->blendTime = blendTime;
+        selector = main->AddComponent<LiveCameraSelector>();
+        selector->blendTime = blendTime;
     }
     VirtualCamera* AddStatic(const std::string& name, Vec3 position, Vec3 euler, float fov,
                              int priority = 10) {
@@ -85,7 +85,7 @@ TEST(CameraLive, HighestPriorityWinsAndTiesGoToTheMostRecentlySet) {
         for (const Set& set : c.sets) cams[static_cast<size_t>(set.camera)]->SetPriority(set.priority);
         s.Step();
         VirtualCamera* want = cams[static_cast<size_t>(c.live)];
-        EXPECT_EQ(s.brain->liveCamera(), want) << c.name;
+        EXPECT_EQ(s.selector->liveCamera(), want) << c.name;
         EXPECT_TRUE(want->IsLive()) << c.name;
         EXPECT_EQ(s.position(), want->transform().position()) << c.name;  // cut: blend time 0
     }
@@ -118,15 +118,15 @@ TEST(CameraLive, SwitchingTheLiveCameraOffHandsOverToTheNext) {
         VirtualCamera* high = s.AddStatic("High", Vec3(3, 0, 0), Vec3(0), 40, 50);
         high->transform().SetParent(&rig->transform());
         s.Step();
-        ASSERT_EQ(s.brain->liveCamera(), high) << c.name;
+        ASSERT_EQ(s.selector->liveCamera(), high) << c.name;
         c.off(s, *high);
         s.Step(1.0f / 60, 2);  // a deferred destroy still shows until its frame ends
-        EXPECT_EQ(s.brain->liveCamera(), low) << c.name;
+        EXPECT_EQ(s.selector->liveCamera(), low) << c.name;
         EXPECT_EQ(s.position(), Vec3(1, 0, 0)) << c.name;
         if (!c.on) continue;
         c.on(s, *high);
         s.Step();
-        EXPECT_EQ(s.brain->liveCamera(), high) << c.name << " (back on)";
+        EXPECT_EQ(s.selector->liveCamera(), high) << c.name << " (back on)";
     }
 }
 
@@ -134,20 +134,20 @@ TEST(CameraLive, WithNoVirtualCameraTheCameraStaysPut) {
     CameraScene s(1.0f);
     s.main->transform().SetPosition(Vec3(7, 8, 9));
     s.Step();
-    EXPECT_EQ(s.brain->liveCamera(), nullptr);
+    EXPECT_EQ(s.selector->liveCamera(), nullptr);
     EXPECT_EQ(s.position(), Vec3(7, 8, 9));
     // The first camera to appear is cut to; a later one is blended to.
     VirtualCamera* a = s.AddStatic("A", Vec3(1, 0, 0), Vec3(0), 40);
     s.Step();
     EXPECT_EQ(s.position(), Vec3(1, 0, 0));
-    EXPECT_FALSE(s.brain->isBlending());
+    EXPECT_FALSE(s.selector->isBlending());
     a->SetEnabled(false);
     s.Step();
-    EXPECT_EQ(s.brain->liveCamera(), nullptr);
+    EXPECT_EQ(s.selector->liveCamera(), nullptr);
     EXPECT_EQ(s.position(), Vec3(1, 0, 0));
     s.AddStatic("B", Vec3(5, 0, 0), Vec3(0), 40);
     s.Step();
-    EXPECT_TRUE(s.brain->isBlending());
+    EXPECT_TRUE(s.selector->isBlending());
     EXPECT_EQ(s.position(), Vec3(1, 0, 0));  // blends from where the camera was
 }
 
@@ -164,19 +164,19 @@ TEST(CameraLive, SetPriorityBoundInSceneDataCountsAsSetting) {
     int v = -1;
     EXPECT_TRUE(space->enumDesc->ValueOf("Target", v));
     EXPECT_EQ(v, static_cast<int>(FollowSpace::Target));
-    for (const char* type : {"Camera", "CameraBrain", "CameraNoise"})
+    for (const char* type : {"Camera", "LiveCameraSelector", "CameraNoise"})
         EXPECT_NE(Registry::Get().Find(type), nullptr);
 
     CameraScene s;
     VirtualCamera* a = s.AddStatic("A", Vec3(1, 0, 0), Vec3(0), 40, 10);
     VirtualCamera* b = s.AddStatic("B", Vec3(2, 0, 0), Vec3(0), 40, 10);
     s.Step();
-    ASSERT_EQ(s.brain->liveCamera(), b);
+    ASSERT_EQ(s.selector->liveCamera(), b);
     const MethodDesc* m = t->FindMethod("SetPriority");
     ASSERT_NE(m, nullptr);
     m->invoke(*m, t->storage(a), CallArg{10});
     s.Step();
-    EXPECT_EQ(s.brain->liveCamera(), a);
+    EXPECT_EQ(s.selector->liveCamera(), a);
 }
 
 TEST(CameraLive, SceneFileSetsUpAFollowCameraAndAShowcase) {
@@ -185,7 +185,7 @@ TEST(CameraLive, SceneFileSetsUpAFollowCameraAndAShowcase) {
     std::string error;
     ASSERT_TRUE(LoadSceneText(world, R"({"objects": [
         {"name": "Main", "components": [{"type": "Camera", "nearClip": 0.5},
-                                        {"type": "CameraBrain", "blendTime": 0.5}]},
+                                        {"type": "LiveCameraSelector", "blendTime": 0.5}]},
         {"name": "Player", "position": [2, 0, 3], "rotation": [0, 90, 0]},
         {"name": "FollowCam", "components": [
             {"type": "VirtualCamera", "fieldOfView": 40, "follow": "Player", "followOffset": [0, 14, -9],
@@ -207,7 +207,7 @@ TEST(CameraLive, SceneFileSetsUpAFollowCameraAndAShowcase) {
     for (int i = 0; i < 6; ++i) world.Frame(0.1f, 0.1f);
     EXPECT_EQ(cam->transform().position(), Vec3(0, 5, 0));
     EXPECT_EQ(cam->fieldOfView, 50);
-    EXPECT_FALSE(world.Find("Main")->GetComponent<CameraBrain>()->isBlending());
+    EXPECT_FALSE(world.Find("Main")->GetComponent<LiveCameraSelector>()->isBlending());
 }
 
 // --- blending ----------------------------------------------------------------------------------------
@@ -228,15 +228,15 @@ TEST(CameraBlend, EasesPositionRotationAndLensAndEndsExactlyOnTheTarget) {
     ASSERT_EQ(s.position(), Vec3(0));
     s.b->SetPriority(30);
     s.Step(0.1f);  // the change is seen: still at A
-    EXPECT_TRUE(s.brain->isBlending());
-    EXPECT_EQ(s.brain->liveCamera(), s.b);
+    EXPECT_TRUE(s.selector->isBlending());
+    EXPECT_EQ(s.selector->liveCamera(), s.b);
     EXPECT_EQ(s.position(), Vec3(0));
     float lastX = 0;
     for (int frame = 1; frame <= 20; ++frame) {
         s.Step(0.1f);
         const float x = s.position().x;
         if (frame < 20) {
-            EXPECT_TRUE(s.brain->isBlending()) << frame;
+            EXPECT_TRUE(s.selector->isBlending()) << frame;
             EXPECT_GT(x, lastX) << frame;
             EXPECT_LT(x, 10) << frame;
         }
@@ -250,7 +250,7 @@ TEST(CameraBlend, EasesPositionRotationAndLensAndEndsExactlyOnTheTarget) {
         }
         lastX = x;
     }
-    EXPECT_FALSE(s.brain->isBlending());
+    EXPECT_FALSE(s.selector->isBlending());
     EXPECT_EQ(s.position(), Vec3(10, 0, 0));
     EXPECT_EQ(s.camera->fieldOfView, 80);
     EXPECT_LT(AngleBetween(s.rotation(), s.b->transform().rotation()), 1e-3f);
@@ -260,7 +260,7 @@ TEST(CameraBlend, ZeroBlendTimeCuts) {
     BlendScene s(0);
     s.b->SetPriority(30);
     s.Step(0.1f);
-    EXPECT_FALSE(s.brain->isBlending());
+    EXPECT_FALSE(s.selector->isBlending());
     EXPECT_EQ(s.position(), Vec3(10, 0, 0));
     EXPECT_EQ(s.camera->fieldOfView, 80);
 }
@@ -275,14 +275,14 @@ TEST(CameraBlend, InterruptedBlendContinuesFromTheBlendedPose) {
     ASSERT_NEAR(reached.x, 5, 1e-3);
     c->SetPriority(40);
     s.Step(0.1f);
-    EXPECT_EQ(s.brain->liveCamera(), c);
-    EXPECT_TRUE(s.brain->isBlending());
+    EXPECT_EQ(s.selector->liveCamera(), c);
+    EXPECT_TRUE(s.selector->isBlending());
     EXPECT_LT(Distance(s.position(), reached), 1e-5f) << "no jump back to A or on to B";
     EXPECT_NEAR(s.camera->fieldOfView, fovReached, 1e-4);
     s.Step(0.1f, 10);
     EXPECT_LT(Distance(s.position(), (reached + Vec3(0, 10, 0)) * 0.5f), 1e-3f);
     s.Step(0.1f, 10);
-    EXPECT_FALSE(s.brain->isBlending());
+    EXPECT_FALSE(s.selector->isBlending());
     EXPECT_EQ(s.position(), Vec3(0, 10, 0));
     EXPECT_EQ(s.camera->fieldOfView, 20);
 }
@@ -313,7 +313,7 @@ TEST(CameraBlend, UsesGameTimeWhateverTheFrameRate) {
         s.b->SetPriority(30);
         s.Step(dt);
         int frames = 0;
-        while (s.brain->isBlending() && frames < 1000) {
+        while (s.selector->isBlending() && frames < 1000) {
             s.Step(dt);
             ++frames;
         }
@@ -551,7 +551,7 @@ TEST(CameraNoiseTest, AnInstantiatedCopyShakesWithItsOwnNoise) {
     copyCam->SetPriority(50);
     copyNoise->SetAmplitudeGain(1);
     s.Run(2);
-    EXPECT_EQ(s.brain->liveCamera(), copyCam);
+    EXPECT_EQ(s.selector->liveCamera(), copyCam);
     EXPECT_NE(s.position(), Vec3(1, 2, 3)) << "the copy's own noise moves it";
     s.noise->SetAmplitudeGain(5);  // the original's gain does not reach the copy
     copyNoise->SetAmplitudeGain(0);

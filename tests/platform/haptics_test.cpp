@@ -27,7 +27,7 @@ constexpr int kRequests[] = {40, 0, -5, 1, 1000, -2147483647 - 1};
 
 TEST(Haptics, RecorderKeepsPositiveDurationsInOrder) {
     World world;
-    Haptics& haptics = world.Get<Haptics>();
+    Haptics& haptics = world.GetOrCreate<Haptics>();
     auto* rec = new RecordingHaptics;
     haptics.SetBackend(std::unique_ptr<HapticsBackend>(rec));
     for (int ms : kRequests) haptics.Vibrate(ms);
@@ -37,7 +37,7 @@ TEST(Haptics, RecorderKeepsPositiveDurationsInOrder) {
 TEST(Haptics, DesktopBackendWritesOneDebugLinePerRequest) {
     HapticsLogCapture log;
     World world;
-    Haptics& haptics = world.Get<Haptics>();
+    Haptics& haptics = world.GetOrCreate<Haptics>();
     haptics.SetBackend(std::make_unique<RecordingHaptics>());
     haptics.SetBackend(nullptr);  // back to the platform backend
     for (int ms : kRequests) haptics.Vibrate(ms);

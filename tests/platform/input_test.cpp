@@ -17,7 +17,7 @@ constexpr Vec2 kCentre{500, 800};
 
 struct InputHarness {
     World world;
-    Input& input = world.Get<Input>();
+    Input& input = world.GetOrCreate<Input>();
     InputHarness() {
         input.SetScreenSize(1000, 1000);
         input.SetJoystickSettings({{0.5f, 0.8f}, 0.1f, 0.15f, 2.0f});
@@ -99,7 +99,7 @@ TEST(Joystick, OnlyPressesInsideTheTouchAreaTakeIt) {
 
 TEST(Joystick, DefaultsSitBottomCentreAndFollowTheScreenSize) {
     World world;
-    Input& input = world.Get<Input>();
+    Input& input = world.GetOrCreate<Input>();
     JoystickView v = input.joystickView();
     ExpectVec(v.center, {640, 0.82f * 720}, "1280x720");
     EXPECT_NEAR(v.radius, 0.09f * 720, 1e-3f);
@@ -225,7 +225,7 @@ struct InputProbe : Component {
     std::vector<bool> seenDown;
     std::vector<float> seenVertical;
     void Tick() override {
-        Input& in = world().Get<Input>();
+        Input& in = world().GetOrCreate<Input>();
         seenDown.push_back(in.IsDown(Key::Digit2));
         seenVertical.push_back(in.axes().y);
         if (seenDown.size() == 1) in.PushKey(Key::Digit2, true);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "support/log_capture.h"
 #include "platform/log.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
 #include "platform/serial/registry.h"
 #include "platform/serial/scene_loader.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kWallLayer = 1;
 struct Level {
     LogCapture log;
     World world;
-    Navigation& nav = world.Get<Navigation>();
+    Navigation& nav = world.GetOrCreate<Navigation>();
     GameObject* root = world.CreateObject("Level");
     NavSurface* surface = nullptr;
 
@@ -646,7 +646,7 @@ TEST(NavScene, LoadsFromSceneText) {
     EXPECT_FLOAT_EQ(agent->speed, 2);
     EXPECT_FLOAT_EQ(agent->stoppingDistance, 0.25f);
     EXPECT_FALSE(agent->autoBraking);
-    Navigation& nav = world.Get<Navigation>();
+    Navigation& nav = world.GetOrCreate<Navigation>();
     std::vector<Vec3> path;
     EXPECT_EQ(nav.FindPath({-5, 0, 0}, {-5, 0, 3}, path), NavPathStatus::Full);
     EXPECT_EQ(nav.FindPath({-5, 0, 0}, {5, 0, 0}, path), NavPathStatus::Partial);  // the wall has no door

@@ -47,7 +47,7 @@ enum class Kind { Sphere, Box, Capsule };
 struct Scene {
     Lines journal;  // outlives the world
     World world;
-    Physics& physics = world.Get<Physics>();
+    Physics& physics = world.GetOrCreate<Physics>();
 
     GameObject* Add(const std::string& name, Kind kind, Vec3 position, bool trigger, Vec3 euler = Vec3(0),
                     Transform* parent = nullptr) {
@@ -406,7 +406,7 @@ TEST(PhysicsContacts, BroadPhaseMatchesAllPairs) {
         std::mt19937 rng(7);
         auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
         World world;
-        Physics& physics = world.Get<Physics>();
+        Physics& physics = world.GetOrCreate<Physics>();
         std::map<Pair, int> touching;
         std::vector<GameObject*> objects;
         std::vector<Collider*> colliders;

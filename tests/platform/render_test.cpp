@@ -753,7 +753,7 @@ protected:
     }
 
     World world;
-    Input& input = world.Get<Input>();
+    Input& input = world.GetOrCreate<Input>();
     std::unique_ptr<SdlWindow> window;
     std::string oldDriver_;
     bool hadDriver_ = false;

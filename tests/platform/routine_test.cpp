@@ -30,7 +30,7 @@ struct Harness {
     Harness() {
         Log::SetStderr(false);
         Log::SetCapture(&logLines);
-        spy = &world.Get<PhaseSpy>();  // hooked before the scheduler, so it sees each phase first
+        spy = &world.GetOrCreate<PhaseSpy>();  // hooked before the scheduler, so it sees each phase first
         root = world.CreateObject("Root");
         object = world.CreateObject("Host", &root->transform());
         host = object->AddComponent<Host>();
@@ -196,7 +196,7 @@ TEST(RoutineWaits, WakeInTheirFrameAndPhase) {
         }
         t.Frames(12);
         EXPECT_EQ(t.Take(), Lines{c.woke}) << c.name;
-        EXPECT_EQ(t.world.Get<RoutineScheduler>().runningCount(), 0u) << c.name;
+        EXPECT_EQ(t.world.GetOrCreate<RoutineScheduler>().runningCount(), 0u) << c.name;
     }
 }
 
@@ -552,7 +552,7 @@ TEST_F(RoutineTest, FramePoolIsReusedOnceWarm) {
     EXPECT_EQ(pool.stats().reservedBytes, warm.reservedBytes);
     EXPECT_EQ(pool.stats().liveFrames, warm.liveFrames);
     EXPECT_EQ(pool.stats().heapFrames, warm.heapFrames);
-    EXPECT_EQ(world.Get<RoutineScheduler>().runningCount(), 0u);
+    EXPECT_EQ(world.GetOrCreate<RoutineScheduler>().runningCount(), 0u);
 }
 
 // --- InlineFunction --------------------------------------------------------------------------------

@@ -26,8 +26,8 @@ namespace {
 // unless a test says otherwise.
 struct UiScene {
     World world;
-    Input& input = world.Get<Input>();
-    Ui& ui = world.Get<Ui>();
+    Input& input = world.GetOrCreate<Input>();
+    Ui& ui = world.GetOrCreate<Ui>();
     Canvas* canvas = nullptr;
 
     explicit UiScene(Vec2 screen = {1000, 2000}) {

@@ -11,14 +11,15 @@
 #include "core/game_manager.h"
 #include "core/register_core_types.h"
 #include "core/ui_controller.h"
+#include "feedback/vabo_events_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/app/app.h"
 #include "platform/camera/camera.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/physics/physics.h"
-#include "platform/prefs/current_save_store.h"
-#include "platform/prefs/memory_save_store.h"
+#include "platform/save/current_save_store.h"
+#include "platform/save/memory_save_store.h"
 #include "platform/serial/registry.h"
 #include "platform/serial/scene_loader.h"
 #include "platform/ui/ui_types.h"
@@ -29,7 +30,6 @@
 #include "player/stacker.h"
 #include "presentation/register_tutorial_types.h"
 #include "presentation/tutorial_controller.h"
-#include "presentation/vabo_events_manager.h"
 #include "support/game_instances.h"
 
 namespace player_test {
@@ -157,7 +157,7 @@ public:
     /// Holds the on-screen joystick deflected by `dir` (x right, y up the screen; length <= 1), as a
     /// finger would; a zero `dir` lifts the finger.
     void Stick(Vec2 dir) {
-        Input& input = world.Get<Input>();
+        Input& input = world.GetOrCreate<Input>();
         const JoystickView view = input.joystickView();
         if (dir == Vec2(0)) {
             input.PushPointer(1, view.center, PointerAction::Up);

@@ -34,7 +34,7 @@ TEST(PlayerMovementView, JoystickWalksRelativeToTheMainCamera) {
         w.Frames(5);  // settle on the floor
         const Vec3 start = w.player().position();
         if (c.stick == Vec2(0))
-            w.world.Get<Input>().PushKey(Key::W, true);
+            w.world.GetOrCreate<Input>().PushKey(Key::W, true);
         else
             w.Stick(c.stick);
         w.Seconds(0.5f);
@@ -46,7 +46,7 @@ TEST(PlayerMovementView, JoystickWalksRelativeToTheMainCamera) {
         EXPECT_TRUE(w.movement().moving) << c.name;
 
         if (c.stick == Vec2(0))
-            w.world.Get<Input>().PushKey(Key::W, false);
+            w.world.GetOrCreate<Input>().PushKey(Key::W, false);
         else
             w.Stick({0, 0});
         w.Frame();

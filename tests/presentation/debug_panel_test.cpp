@@ -37,13 +37,13 @@ protected:
         EXPECT_TRUE(LoadProjectSettings(assets, settings, error)) << error;
         InstallAssetLoaders(world, assets, settings);
         Load(kMoneyHudScene);
-        keys = &world.Get<DebugPanelKeys>();
+        keys = &world.GetOrCreate<DebugPanelKeys>();
         world.Frame(kDt, kDt);
     }
     // Down in one frame, up in the next; the app's after-frame hook runs too, as in play.
     void Press(Key k) {
         for (bool down : {true, false}) {
-            world.Get<Input>().PushKey(k, down);
+            world.GetOrCreate<Input>().PushKey(k, down);
             world.Frame(kDt, kDt);
             hooks.afterFrame(ctx);
         }
@@ -51,16 +51,16 @@ protected:
     void Click(const std::string& button) {
         GameObject* go = world.Find("DebugPanel/Window/" + button);
         ASSERT_NE(go, nullptr) << button;
-        Ui& ui = world.Get<Ui>();
+        Ui& ui = world.GetOrCreate<Ui>();
         ui.Refresh();
         const Vec2 at = go->GetComponent<UiRect>()->screenRect().center();
         ASSERT_EQ(ui.ButtonAt(at), go->GetComponent<UiButton>()) << button;
-        world.Get<Input>().PushPointer(kMousePointerId, at, PointerAction::Down);
-        world.Get<Input>().PushPointer(kMousePointerId, at, PointerAction::Up);
+        world.GetOrCreate<Input>().PushPointer(kMousePointerId, at, PointerAction::Down);
+        world.GetOrCreate<Input>().PushPointer(kMousePointerId, at, PointerAction::Up);
         world.Frame(kDt, kDt);
     }
     bool PanelShown() {
-        world.Get<Ui>().Refresh();
+        world.GetOrCreate<Ui>().Refresh();
         GameObject* window = world.Find("DebugPanel/Window");
         return window && window->GetComponent<UiRect>()->shown();
     }

@@ -106,11 +106,12 @@ void WriteText(const std::string& path, const std::string& text) { std::ofstream
 class GameRun {
 public:
     GameRun(const std::string& settingsPath, const std::string& scene) {
-        world.Get<Audio>().clips().Add(AudioClip{"tone", std::vector<int16_t>(kClipSampleRate, 1000), true});
+        world.GetOrCreate<Audio>().clips().Add(
+            AudioClip{"tone", std::vector<int16_t>(kClipSampleRate, 1000), true});
         auto rec = std::make_unique<RecordingHaptics>();
         haptics = rec.get();
-        world.Get<Haptics>().SetBackend(std::move(rec));
-        if (!settingsPath.empty()) world.Get<GameSettings>().Open(settingsPath);
+        world.GetOrCreate<Haptics>().SetBackend(std::move(rec));
+        if (!settingsPath.empty()) world.GetOrCreate<GameSettings>().Open(settingsPath);
         std::string error;
         EXPECT_TRUE(LoadSceneText(world, scene, "test.json", error)) << error;
     }
@@ -128,11 +129,11 @@ public:
     void Click(const char* button) {
         GameObject* go = world.Find((std::string("HUD/Settings/") + button).c_str());
         ASSERT_NE(go, nullptr) << button;
-        Ui& ui = world.Get<Ui>();
+        Ui& ui = world.GetOrCreate<Ui>();
         ui.Refresh();
         const Vec2 at = go->GetComponent<UiRect>()->screenRect().center();
         ASSERT_EQ(ui.ButtonAt(at), go->GetComponent<UiButton>()) << button;
-        Input& input = world.Get<Input>();
+        Input& input = world.GetOrCreate<Input>();
         input.PushPointer(kMousePointerId, at, PointerAction::Down);
         input.PushPointer(kMousePointerId, at, PointerAction::Up);
         Frames(1);
@@ -175,7 +176,7 @@ TEST_F(SettingsTest, EachButtonMutesOnlyWhatItsToggleMutesAndIsSaved) {
         {"Vibration", 0.8f, 0, false, Values(true, false, false), "Vibration: off"},
         {"Music", 0.8f, 0.5f, false, Values(true, true, false), "Music: on"},
     };
-    const Audio& audio = run.world.Get<Audio>();
+    const Audio& audio = run.world.GetOrCreate<Audio>();
     for (const Case& c : cases) {
         run.Click(c.button);
         SCOPED_TRACE(c.label);
@@ -268,12 +269,12 @@ TEST_F(SettingsTest, ClearingProgressKeepsTheSettings) {
 
     // A normal start reads DIR/settings.json.
     EXPECT_EQ(beforeRun({"school"}), -1);
-    EXPECT_EQ(world.Get<GameSettings>().path(), path);
-    EXPECT_EQ(world.Get<GameSettings>().values(), Values(false, true, false));
+    EXPECT_EQ(world.GetOrCreate<GameSettings>().path(), path);
+    EXPECT_EQ(world.GetOrCreate<GameSettings>().values(), Values(false, true, false));
 
     // F2 in play.
     store.SetInt("moneyCount", 40);
-    world.Get<Input>().PushKey(Key::F2, true);
+    world.GetOrCreate<Input>().PushKey(Key::F2, true);
     world.Frame(kDt, kDt);
     hooks.afterFrame(ctx);
     EXPECT_FALSE(store.HasKey("moneyCount"));
@@ -308,7 +309,7 @@ TEST_F(SettingsTest, MissingOrBrokenFileGivesTheDefaults) {
             WriteText(path, c.text);
         log.clear();
         World w;
-        GameSettings& settings = w.Get<GameSettings>();
+        GameSettings& settings = w.GetOrCreate<GameSettings>();
         settings.Open(path);
         EXPECT_EQ(settings.values(), c.values);
         EXPECT_EQ(CountLevel(LogLevel::Warning), c.warnings);
@@ -324,7 +325,7 @@ TEST_F(SettingsTest, MissingOrBrokenFileGivesTheDefaults) {
 
 TEST_F(SettingsTest, WritesGoThroughATempFileAndAFailedWriteKeepsTheRunGoing) {
     World w;
-    GameSettings& settings = w.Get<GameSettings>();
+    GameSettings& settings = w.GetOrCreate<GameSettings>();
     settings.Open(path);
     settings.Toggle(SettingKind::Music);
     EXPECT_EQ(FileValues(path), Values(true, false, true));

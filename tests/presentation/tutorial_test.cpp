@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "feedback/register_feedback_types.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/analytics_event.h"
 #include "platform/log.h"
-#include "platform/prefs/current_save_store.h"
-#include "platform/prefs/memory_save_store.h"
+#include "platform/save/current_save_store.h"
+#include "platform/save/memory_save_store.h"
 #include "platform/scene/world.h"
 #include "platform/serial/scene_loader.h"
 #include "platform/tween/tween_manager.h"
@@ -77,6 +78,7 @@ protected:
         // The indicator first: the player's reference to it names its type.
         RegisterTutorialTypes();
         RegisterPlayerTypes();
+        RegisterFeedbackTypes();
         RegisterPresentationTypes();
         Log::SetStderr(false);
         Log::SetCapture(&log);
@@ -348,7 +350,7 @@ TEST_F(TutorialTest, LastStepEndsTheTutorialCleanly) {
 TEST_F(TutorialTest, StepEventsGoOutInOrder) {
     store.SetInt(kKey, 4);
     Load({0, true, {{4}, {5}}, true});
-    auto& sink = world->Get<Analytics>().AddSink(std::make_unique<RecordingSink>());
+    auto& sink = world->GetOrCreate<Analytics>().AddSink(std::make_unique<RecordingSink>());
     Frames();
     tutorial->OnCompleteTutorialStep(4);
     tutorial->OnCompleteTutorialStep(4);  // already done: no events

@@ -4,9 +4,9 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/ui_controller.h"
+#include "feedback/vabo_events_manager.h"
 #include "player/player_controller.h"
 #include "presentation/tutorial_controller.h"
-#include "presentation/vabo_events_manager.h"
 
 inline void ClearGameInstances() {
     GameManager::instance = nullptr;

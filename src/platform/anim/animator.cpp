@@ -37,10 +37,10 @@ Animator::Animator(const Animator& other)
 
 // --- lifecycle -----------------------------------------------------------------------------------
 
-void Animator::OnEnable() { world().Get<AnimatorSystem>().Add(*this); }
+void Animator::OnEnable() { world().GetOrCreate<AnimatorSystem>().Add(*this); }
 
 void Animator::OnDisable() {
-    world().Get<AnimatorSystem>().Remove(*this);
+    world().GetOrCreate<AnimatorSystem>().Remove(*this);
     if (!keepStateOnDisable) rt_.needsReset = true;
 }
 

@@ -14,9 +14,9 @@
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/log.h"
-#include "platform/prefs/current_save_store.h"
-#include "platform/prefs/open_save_store.h"
 #include "platform/render/screenshot.h"
+#include "platform/save/current_save_store.h"
+#include "platform/save/open_save_store.h"
 #include "platform/scene/world.h"
 #include "platform/serial/scene_loader.h"
 
@@ -137,7 +137,7 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
 
     World world;
     world.random().Seed(static_cast<uint64_t>(options.seed));
-    world.Get<Analytics>().OpenDataDir(options.dataDir);
+    world.GetOrCreate<Analytics>().OpenDataDir(options.dataDir);
     AppContext ctx{options, world, *saves};
     if (hooks.beforeRun) {
         int code = hooks.beforeRun(ctx);
@@ -184,7 +184,7 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
             return 1;
         }
     } else if (!shot.file.empty()) {
-        world.Get<Input>().SetScreenSize(shot.width, shot.height);  // the UI lays out for the picture
+        world.GetOrCreate<Input>().SetScreenSize(shot.width, shot.height);  // the UI lays out for the picture
     }
     if (options.headless && options.seconds < 0 && options.frames < 0) options.seconds = 10;
     float dt = static_cast<float>(options.dt);
@@ -195,7 +195,7 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
         if (options.frames >= 0 && frames >= options.frames) break;
         if (options.seconds >= 0 && world.clock().time + 1e-9 >= options.seconds) break;
         if (window && !window->BeginFrame(dt)) break;
-        script.Feed(world.Get<Input>(), world.clock().time);
+        script.Feed(world.GetOrCreate<Input>(), world.clock().time);
         world.Frame(dt, dt);
         if (window) window->EndFrame();
         ++frames;

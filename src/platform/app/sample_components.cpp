@@ -15,13 +15,14 @@ void Pulser::OnEnable() { StartRoutine(Pulse()); }
 Routine Pulser::Pulse() {
     while (true) {
         co_await WaitSeconds(std::max(period, 0.05f));
-        world().Get<TweenManager>().PunchScale(transform(), punch, std::min(0.3f, period));
+        world().GetOrCreate<TweenManager>().PunchScale(transform(), punch, std::min(0.3f, period));
         ++pulses;
     }
 }
 
 void RegisterSampleTypes() {
-    RegisterType<Spinner>("Spinner", [](TypeBuilder<Spinner>& t) { t.Field("degreesPerSecond", &Spinner::degreesPerSecond); });
+    RegisterType<Spinner>(
+        "Spinner", [](TypeBuilder<Spinner>& t) { t.Field("degreesPerSecond", &Spinner::degreesPerSecond); });
     RegisterType<Pulser>("Pulser", [](TypeBuilder<Pulser>& t) {
         t.Field("period", &Pulser::period);
         t.Field("punch", &Pulser::punch);

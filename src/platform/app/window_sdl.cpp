@@ -60,13 +60,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(World& world, const WindowSettings& s
     w->renderer_ = Renderer::Create(error);
     if (!w->renderer_) return nullptr;
     w->UpdateSize();
-    if (settings.openAudio) world.Get<Audio>().Open(AudioBackendKind::Auto);
+    if (settings.openAudio) world.GetOrCreate<Audio>().Open(AudioBackendKind::Auto);
     w->lastTicks_ = SDL_GetPerformanceCounter();
     return w;
 }
 
 SdlWindow::~SdlWindow() {
-    world_.Get<RenderService>().SetOutput(nullptr, 0, 0);
+    world_.GetOrCreate<RenderService>().SetOutput(nullptr, 0, 0);
     renderer_.reset();  // its GL objects go while the context lives
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     // The video subsystem and the GL library stay loaded until the process ends: unloading the GL driver
@@ -82,8 +82,8 @@ void SdlWindow::UpdateSize() {
     drawable_[1] = std::max(ph, 1);
     pointScale_ = Vec2(w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f,
                        h > 0 ? static_cast<float>(ph) / static_cast<float>(h) : 1.0f);
-    world_.Get<Input>().SetScreenSize(drawable_[0], drawable_[1]);
-    world_.Get<RenderService>().SetOutput(renderer_.get(), drawable_[0], drawable_[1]);
+    world_.GetOrCreate<Input>().SetScreenSize(drawable_[0], drawable_[1]);
+    world_.GetOrCreate<RenderService>().SetOutput(renderer_.get(), drawable_[0], drawable_[1]);
 }
 
 Vec2 SdlWindow::ToPixels(int x, int y) const {
@@ -91,7 +91,7 @@ Vec2 SdlWindow::ToPixels(int x, int y) const {
 }
 
 void SdlWindow::ReleaseAll() {
-    Input& input = world_.Get<Input>();
+    Input& input = world_.GetOrCreate<Input>();
     for (int k = 0; k < kKeyCount; ++k)
         if (held_[static_cast<size_t>(k)]) input.PushKey(static_cast<Key>(k), false);
     held_.reset();
@@ -105,7 +105,7 @@ void SdlWindow::ReleaseAll() {
 
 void SdlWindow::HandleEvent(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
-    Input& input = world_.Get<Input>();
+    Input& input = world_.GetOrCreate<Input>();
     switch (e.type) {
         case SDL_QUIT:
             closed_ = true;

@@ -7,25 +7,25 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
-    if (rt_.voices > 0) world().Get<Audio>().Stop(*this);
+    if (rt_.voices > 0) world().GetOrCreate<Audio>().Stop(*this);
 }
 
 void AudioSource::Play() {
-    if (isActiveAndEnabled()) world().Get<Audio>().Play(*this);
+    if (isActiveAndEnabled()) world().GetOrCreate<Audio>().Play(*this);
 }
 
 void AudioSource::Stop() {
-    if (rt_.voices > 0) world().Get<Audio>().Stop(*this);
+    if (rt_.voices > 0) world().GetOrCreate<Audio>().Stop(*this);
 }
 
 void AudioSource::PlayOneShot(std::string_view clipName, float volumeScale) {
-    if (isActiveAndEnabled()) world().Get<Audio>().PlayOneShot(*this, clipName, volumeScale);
+    if (isActiveAndEnabled()) world().GetOrCreate<Audio>().PlayOneShot(*this, clipName, volumeScale);
 }
 
 float AudioSource::playbackTime() const {
-    return rt_.voice >= 0 ? world().Get<Audio>().PlaybackTime(rt_.voice) : 0.0f;
+    return rt_.voice >= 0 ? world().GetOrCreate<Audio>().PlaybackTime(rt_.voice) : 0.0f;
 }
 
 float AudioSource::outputGain() const {
-    return rt_.voice >= 0 ? world().Get<Audio>().OutputGain(rt_.voice) : 0.0f;
+    return rt_.voice >= 0 ? world().GetOrCreate<Audio>().OutputGain(rt_.voice) : 0.0f;
 }

@@ -22,10 +22,10 @@ float Aspect(Vec2 screen) { return screen.y > 0 ? screen.x / screen.y : 1.0f; }
 
 }  // namespace
 
-Camera* Camera::Main(World& world) { return world.Get<CameraSystem>().mainCamera(); }
+Camera* Camera::Main(World& world) { return world.GetOrCreate<CameraSystem>().mainCamera(); }
 
-void Camera::OnEnable() { world().Get<CameraSystem>().Add(*this); }
-void Camera::OnDisable() { world().Get<CameraSystem>().Remove(*this); }
+void Camera::OnEnable() { world().GetOrCreate<CameraSystem>().Add(*this); }
+void Camera::OnDisable() { world().GetOrCreate<CameraSystem>().Remove(*this); }
 
 Vec3 Camera::forward() const { return transform().forward(); }
 Vec3 Camera::right() const { return transform().right(); }

@@ -1,5 +1,5 @@
 // Camera: the main camera's lens. Its pose is its object's transform; the renderer and picking read
-// the view and projection from here, and a CameraBrain on the same object writes pose and lens.
+// the view and projection from here, and a LiveCameraSelector on the same object writes pose and lens.
 // Cost: every helper is a few dozen multiplies (one tan); nothing allocates.
 #pragma once
 

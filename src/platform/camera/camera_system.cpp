@@ -1,12 +1,12 @@
 #include "platform/camera/camera_system.h"
 
-#include "platform/camera/camera_brain.h"
+#include "platform/camera/live_camera_selector.h"
 #include "platform/camera/virtual_camera.h"
 
 CameraSystem::CameraSystem(World& world) : world_(world) {
     cameras_.reserve(4);
     virtualCameras_.reserve(32);
-    brains_.reserve(4);
+    selectors_.reserve(4);
     world.AddPhaseHook(FramePhase::LateTick, this);
 }
 
@@ -21,7 +21,7 @@ VirtualCamera* CameraSystem::SelectLive() const {
 }
 
 bool CameraSystem::IsLive(const VirtualCamera& cam) const {
-    for (CameraBrain* b : brains_)
+    for (LiveCameraSelector* b : selectors_)
         if (b->liveCamera() == &cam) return true;
     return false;
 }
@@ -30,5 +30,5 @@ void CameraSystem::RunPhase(FramePhase phase) {
     if (phase != FramePhase::LateTick) return;
     const float dt = world_.clock().deltaTime;
     for (VirtualCamera* c : virtualCameras_) c->UpdateState(dt);
-    for (CameraBrain* b : brains_) b->UpdateLive(dt);
+    for (LiveCameraSelector* b : selectors_) b->UpdateLive(dt);
 }

@@ -1,7 +1,7 @@
-// The camera service: knows the enabled cameras, virtual cameras and brains, hands out the priority
+// The camera service: knows the enabled cameras, virtual cameras and selectors, hands out the priority
 // sequence numbers, and in the LateTick phase (after every component's LateTick) updates each virtual
-// camera and then lets each brain pick the live one and write the main camera.
-// Cost: per frame O(virtual cameras + brains × virtual cameras) with no allocation (lists change only
+// camera and then lets each selector pick the live one and write the main camera.
+// Cost: per frame O(virtual cameras + selectors × virtual cameras) with no allocation (lists change only
 // when something is enabled or disabled).
 #pragma once
 
@@ -11,7 +11,7 @@
 #include "platform/scene/world.h"
 
 class Camera;
-class CameraBrain;
+class LiveCameraSelector;
 class VirtualCamera;
 
 class CameraSystem : public Service {
@@ -24,7 +24,7 @@ public:
     /// The enabled virtual camera with the highest priority; at equal priority the one whose priority
     /// was set (or that was enabled) most recently. Null when none is enabled.
     VirtualCamera* SelectLive() const;
-    /// True when some brain has `cam` live.
+    /// True when some selector has `cam` live.
     bool IsLive(const VirtualCamera& cam) const;
     Camera* mainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
     const std::vector<VirtualCamera*>& virtualCameras() const { return virtualCameras_; }
@@ -33,8 +33,8 @@ public:
     void Remove(Camera& c) { Erase(cameras_, &c); }
     void Add(VirtualCamera& c) { Insert(virtualCameras_, &c); }
     void Remove(VirtualCamera& c) { Erase(virtualCameras_, &c); }
-    void Add(CameraBrain& b) { Insert(brains_, &b); }
-    void Remove(CameraBrain& b) { Erase(brains_, &b); }
+    void Add(LiveCameraSelector& b) { Insert(selectors_, &b); }
+    void Remove(LiveCameraSelector& b) { Erase(selectors_, &b); }
 
     void RunPhase(FramePhase phase) override;
 
@@ -57,6 +57,6 @@ private:
     World& world_;
     std::vector<Camera*> cameras_;
     std::vector<VirtualCamera*> virtualCameras_;
-    std::vector<CameraBrain*> brains_;
+    std::vector<LiveCameraSelector*> selectors_;
     uint64_t sequence_ = 0;
 };

@@ -1,8 +1,8 @@
 #include "platform/camera/camera_types.h"
 
 #include "platform/camera/camera.h"
-#include "platform/camera/camera_brain.h"
 #include "platform/camera/camera_noise.h"
+#include "platform/camera/live_camera_selector.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/serial/registry.h"
 
@@ -38,6 +38,7 @@ void RegisterCameraTypes() {
         t.Method("SetAmplitudeGain", &CameraNoise::SetAmplitudeGain);
         t.Method("SetFrequencyGain", &CameraNoise::SetFrequencyGain);
     });
-    RegisterType<CameraBrain>(
-        "CameraBrain", [](TypeBuilder<CameraBrain>& t) { t.Field("blendTime", &CameraBrain::blendTime); });
+    RegisterType<LiveCameraSelector>("LiveCameraSelector", [](TypeBuilder<LiveCameraSelector>& t) {
+        t.Field("blendTime", &LiveCameraSelector::blendTime);
+    });
 }

@@ -1,4 +1,4 @@
-// Registers the camera components (Camera, VirtualCamera, CameraNoise, CameraBrain) for scene files.
+// Registers the camera components (Camera, VirtualCamera, CameraNoise, LiveCameraSelector) for scene files.
 // Cost: load time only.
 #pragma once
 

@@ -7,15 +7,15 @@
 
 void VirtualCamera::SetPriority(int value) {
     priority = value;
-    sequence_ = world().Get<CameraSystem>().NextSequence();
+    sequence_ = world().GetOrCreate<CameraSystem>().NextSequence();
 }
 
-bool VirtualCamera::IsLive() const { return world().Get<CameraSystem>().IsLive(*this); }
+bool VirtualCamera::IsLive() const { return world().GetOrCreate<CameraSystem>().IsLive(*this); }
 
 void VirtualCamera::SetNoise(CameraNoise* noise) { noise_ = noise; }
 
 void VirtualCamera::OnEnable() {
-    CameraSystem& system = world().Get<CameraSystem>();
+    CameraSystem& system = world().GetOrCreate<CameraSystem>();
     // Enabling counts as setting the priority: a camera just switched on wins a tie.
     sequence_ = system.NextSequence();
     snap_ = true;
@@ -27,7 +27,7 @@ void VirtualCamera::OnEnable() {
     snap_ = true;    // and the first LateTick snaps again, after this frame's ticks placed the targets
 }
 
-void VirtualCamera::OnDisable() { world().Get<CameraSystem>().Remove(*this); }
+void VirtualCamera::OnDisable() { world().GetOrCreate<CameraSystem>().Remove(*this); }
 
 CameraState VirtualCamera::state() const {
     CameraState s = state_;

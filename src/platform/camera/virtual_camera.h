@@ -1,5 +1,5 @@
 // VirtualCamera: one candidate view. It moves its own object to follow a target and turns it to look at
-// another; the live one (highest priority) drives the main camera through the CameraBrain.
+// another; the live one (highest priority) drives the main camera through the LiveCameraSelector.
 // Cost: per frame, while enabled, a few quaternion products, up to four exp and three trig calls (fewer
 // with zero damping or a steady frame time); its noise only when shown; nothing allocates.
 #pragma once
@@ -37,7 +37,7 @@ public:
     void SetPriority(int value);
     /// Jumps to the followed and looked-at pose on the next update, without damping (after a teleport).
     void Snap() { snap_ = true; }
-    /// Some brain shows this camera (possibly still blending towards it).
+    /// Some selector shows this camera (possibly still blending towards it).
     bool IsLive() const;
 
     /// The pose this camera shows: follow and look-at as of the last update, plus its noise now.

@@ -17,12 +17,12 @@ Vec3 RandomDirection(Random& r) {
 }  // namespace
 
 void ParticleEffect::OnEnable() {
-    world().Get<ParticleSimulation>().Add(*this);
+    world().GetOrCreate<ParticleSimulation>().Add(*this);
     if (playOnEnable) Play();
 }
 
 void ParticleEffect::OnDisable() {
-    world().Get<ParticleSimulation>().Remove(*this);
+    world().GetOrCreate<ParticleSimulation>().Remove(*this);
     Stop();
     Clear();
 }

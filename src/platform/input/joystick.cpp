@@ -3,11 +3,13 @@
 #include "platform/input/input.h"
 #include "platform/serial/registry.h"
 
-float Joystick::Horizontal() const { return world().Get<Input>().axes().x; }
-float Joystick::Vertical() const { return world().Get<Input>().axes().y; }
-bool Joystick::IsHeld() const { return world().Get<Input>().joystickView().active; }
+float Joystick::Horizontal() const { return world().GetOrCreate<Input>().axes().x; }
+float Joystick::Vertical() const { return world().GetOrCreate<Input>().axes().y; }
+bool Joystick::IsHeld() const { return world().GetOrCreate<Input>().joystickView().active; }
 
-void Joystick::Apply() { world().Get<Input>().SetJoystickSettings({center, radius, deadZone, touchScale}); }
+void Joystick::Apply() {
+    world().GetOrCreate<Input>().SetJoystickSettings({center, radius, deadZone, touchScale});
+}
 
 void RegisterInputTypes() {
     RegisterType<Joystick>("Joystick", [](TypeBuilder<Joystick>& t) {

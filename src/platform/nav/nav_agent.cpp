@@ -10,7 +10,7 @@ constexpr float kArriveSlack = 1e-4f;  // [m] float noise allowed when measuring
 }  // namespace
 
 void NavAgent::OnEnable() {
-    state_.nav = &world().Get<Navigation>();
+    state_.nav = &world().GetOrCreate<Navigation>();
     state_.nav->AddAgent(*this);
 }
 
@@ -30,8 +30,8 @@ bool NavAgent::Plan(Vec3 from) {
     State& s = state_;
     int count = 0;
     bool truncated = false;
-    s.status = world().Get<Navigation>().FindPath(from, s.destination, s.corners.data(), kMaxCorners, count,
-                                                  truncated);
+    s.status = world().GetOrCreate<Navigation>().FindPath(from, s.destination, s.corners.data(), kMaxCorners,
+                                                          count, truncated);
     if (s.status != NavPathStatus::Full) {
         Stop();
         s.remaining = 0;
@@ -62,7 +62,7 @@ void NavAgent::Stop() {
 
 bool NavAgent::Warp(Vec3 position) {
     Vec3 onMesh;
-    const bool found = world().Get<Navigation>().Snap(position, onMesh);
+    const bool found = world().GetOrCreate<Navigation>().Snap(position, onMesh);
     transform().SetPosition(found ? onMesh : position);
     ResetPath();
     return found;

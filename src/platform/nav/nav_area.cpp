@@ -3,9 +3,9 @@
 #include "platform/nav/navigation.h"
 #include "platform/physics/collider.h"
 
-void NavArea::Open() { world().Get<Navigation>().OpenArea(areaId); }
+void NavArea::Open() { world().GetOrCreate<Navigation>().OpenArea(areaId); }
 
-bool NavArea::isOpen() const { return world().Get<Navigation>().IsAreaOpen(areaId); }
+bool NavArea::isOpen() const { return world().GetOrCreate<Navigation>().IsAreaOpen(areaId); }
 
 NavBox NavArea::worldBox() const {
     const WorldPose pose = WorldPoseOf(transform());

@@ -2,5 +2,5 @@
 
 #include "platform/nav/navigation.h"
 
-void NavSurface::OnCreate() { world().Get<Navigation>().SurfaceCreated(*this); }
-void NavSurface::OnDestroy() { world().Get<Navigation>().SurfaceDestroyed(*this); }
+void NavSurface::OnCreate() { world().GetOrCreate<Navigation>().SurfaceCreated(*this); }
+void NavSurface::OnDestroy() { world().GetOrCreate<Navigation>().SurfaceDestroyed(*this); }

@@ -25,7 +25,7 @@ void CharacterController::Move(Vec3 delta) {
     const float r = start.radius;
     const Aabb before = start.bounds();
     const Aabb region = before.Union({before.min + delta, before.max + delta}).Expanded(skinWidth + 0.01f);
-    Physics& physics = world().Get<Physics>();
+    Physics& physics = world().GetOrCreate<Physics>();
     physics.GatherSolids(region, collisionMask, *this, physics.solids_);
 
     // Substeps no longer than half the radius, each followed by pushing out of whatever it entered:

@@ -5,7 +5,7 @@
 
 #include "platform/physics/physics.h"
 
-void Collider::OnCreate() { world().Get<Physics>().Register(*this); }
+void Collider::OnCreate() { world().GetOrCreate<Physics>().Register(*this); }
 
 namespace {
 Vec3 CenterOf(const WorldPose& pose, Vec3 center) {

@@ -259,8 +259,8 @@ void Renderer::DrawWorld(World& world, int width, int height) {
 }
 
 void Renderer::DrawUi(World& world, int width, int height) {
-    Ui& ui = world.Get<Ui>();
-    Input& input = world.Get<Input>();
+    Ui& ui = world.GetOrCreate<Ui>();
+    Input& input = world.GetOrCreate<Input>();
     ui.Refresh();
     const JoystickView joystick = input.joystickView();
     ui_.Build(ui.drawList(), list_.joystick ? &joystick : nullptr, Font::Builtin());

@@ -39,7 +39,7 @@ int OffscreenRenderer::width() const { return target_->width(); }
 int OffscreenRenderer::height() const { return target_->height(); }
 
 void OffscreenRenderer::Render(World& world, std::vector<uint8_t>& rgba) {
-    world.Get<Input>().SetScreenSize(width(), height());
+    world.GetOrCreate<Input>().SetScreenSize(width(), height());
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     target_->Bind();
@@ -49,7 +49,7 @@ void OffscreenRenderer::Render(World& world, std::vector<uint8_t>& rgba) {
 }
 
 void OffscreenRenderer::DrawAndWait(World& world) {
-    world.Get<Input>().SetScreenSize(width(), height());
+    world.GetOrCreate<Input>().SetScreenSize(width(), height());
     target_->Bind();
     renderer_->Draw(world, width(), height());
     glFinish();

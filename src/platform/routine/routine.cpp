@@ -4,7 +4,7 @@
 #include "platform/routine/routine_scheduler.h"
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    return world().Get<RoutineScheduler>().Start(*this, std::move(routine));
+    return world().GetOrCreate<RoutineScheduler>().Start(*this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
@@ -12,4 +12,4 @@ void Component::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::StopAllRoutines() { world().Get<RoutineScheduler>().StopAll(*this); }
+void Component::StopAllRoutines() { world().GetOrCreate<RoutineScheduler>().StopAll(*this); }

@@ -19,12 +19,23 @@
 class World;
 
 /// The steps of one frame, in order.
-enum class FramePhase { Input, Tick, Routines, Tweens, Physics, Navigation, LateTick, EndOfFrame, Destroy, Render };
+enum class FramePhase {
+    Input,
+    Tick,
+    Routines,
+    Tweens,
+    Physics,
+    Navigation,
+    LateTick,
+    EndOfFrame,
+    Destroy,
+    Render
+};
 constexpr int kFramePhaseCount = 10;
 const char* FramePhaseName(FramePhase p);
 
 /// An engine service owned by the world (routines, tweens, physics, ...). Created on first use by
-/// World::Get<T>(); it hooks itself into the phases it needs from its constructor.
+/// World::GetOrCreate<T>(); it hooks itself into the phases it needs from its constructor.
 class Service {
 public:
     virtual ~Service() = default;
@@ -114,7 +125,8 @@ public:
 
     // --- services and frames -----------------------------------------------------------------------
     template <class S>
-    S& Get();
+    /// The service of type S, made on first use: services need no set-up order.
+    S& GetOrCreate();
     void AddPhaseHook(FramePhase phase, Service* service);
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
@@ -207,7 +219,7 @@ void World::ForEachObject(F&& f) const {
 }
 
 template <class S>
-S& World::Get() {
+S& World::GetOrCreate() {
     const std::type_index id(typeid(S));
     for (size_t i = 0; i < serviceTypes_.size(); ++i)
         if (serviceTypes_[i] == id) return static_cast<S&>(*services_[i]);

@@ -178,7 +178,7 @@ GameObject* Instance(LoadContext& cx, const Json& name, Transform* parent) {
         return nullptr;
     }
     const std::string& n = name.get_ref<const std::string&>();
-    SceneAssets& assets = cx.world.Get<SceneAssets>();
+    SceneAssets& assets = cx.world.GetOrCreate<SceneAssets>();
     if (assets.FindLoading(n)) {
         cx.Fail("template \"" + n + "\" is still being loaded (templates that contain each other)");
         return nullptr;
@@ -333,7 +333,7 @@ bool BindRef(LoadContext& cx, const LoadContext::PendingRef& r) {
 }
 
 bool BindTemplate(LoadContext& cx, const LoadContext::PendingTemplate& p) {
-    SceneAssets& assets = cx.world.Get<SceneAssets>();
+    SceneAssets& assets = cx.world.GetOrCreate<SceneAssets>();
     // A template being loaded (one that refers to another that refers back) is already built.
     if (SceneAssets::Loading* l = assets.FindLoading(p.name); l && l->root) {
         *p.storage = Template{l->root};

@@ -143,7 +143,7 @@ void InstallAssetLoaders(World& world, const std::string& assetsDir, const Proje
         return LoadSceneFile(w, assetsDir + "/scenes/" + name + ".json", error);
     });
     world.SetTemplateLoader([assetsDir](World& w, const std::string& name) -> GameObject* {
-        SceneAssets& assets = w.Get<SceneAssets>();
+        SceneAssets& assets = w.GetOrCreate<SceneAssets>();
         std::string error;
         GameObject* root = nullptr;
         const std::string file = assetsDir + "/templates/" + name + ".json";
@@ -195,7 +195,7 @@ bool LoadSceneText(World& world, const std::string& text, const std::string& fil
         error = cx.error;
         return false;
     }
-    SceneAssets& assets = world.Get<SceneAssets>();
+    SceneAssets& assets = world.GetOrCreate<SceneAssets>();
     ++assets.loadDepth;
     world.BeginBuild();
     bool ok = true;
@@ -216,7 +216,7 @@ bool LoadSceneText(World& world, const std::string& text, const std::string& fil
 
 GameObject* LoadTemplateText(World& world, const std::string& text, const std::string& fileName,
                              const std::string& name, std::string& error) {
-    SceneAssets& assets = world.Get<SceneAssets>();
+    SceneAssets& assets = world.GetOrCreate<SceneAssets>();
     auto fail = [&](const std::string& e) -> GameObject* {
         error = e;
         assets.lastTemplateError = e;

@@ -152,7 +152,7 @@ private:
 };
 
 /// The world's tween service: `Tweens(world()).Move(transform(), to, 0.5f).SetEase(Ease::InOutSine);`
-inline TweenManager& Tweens(World& world) { return world.Get<TweenManager>(); }
+inline TweenManager& Tweens(World& world) { return world.GetOrCreate<TweenManager>(); }
 
 template <class F>
 TweenHandle TweenHandle::OnComplete(F&& action) const {

@@ -17,14 +17,14 @@ float Canvas::ScaleFactor(Vec2 screen) const {
     return std::exp2(logW + (logH - logW) * m);
 }
 
-float Canvas::scaleFactor() const { return ScaleFactor(world().Get<Input>().screenSize()); }
+float Canvas::scaleFactor() const { return ScaleFactor(world().GetOrCreate<Input>().screenSize()); }
 
 void Canvas::OnEnable() {
     UiElement::OnEnable();
-    world().Get<Ui>().AddCanvas(*this);
+    world().GetOrCreate<Ui>().AddCanvas(*this);
 }
 
 void Canvas::OnDisable() {
-    world().Get<Ui>().RemoveCanvas(*this);
+    world().GetOrCreate<Ui>().RemoveCanvas(*this);
     UiElement::OnDisable();
 }

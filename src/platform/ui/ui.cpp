@@ -14,7 +14,7 @@ RgbaF Multiply(RgbaF a, RgbaF b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 
 }  // namespace
 
-Ui::Ui(World& world) : world_(world), input_(&world.Get<Input>()) {
+Ui::Ui(World& world) : world_(world), input_(&world.GetOrCreate<Input>()) {
     canvases_.reserve(8);
     nodes_.reserve(256);
     drawList_.reserve(256);

@@ -20,7 +20,7 @@ RgbaF UiButton::tint() const {
 }
 
 void UiButton::OnDisable() {
-    world().Get<Ui>().CancelPresses(*this);
+    world().GetOrCreate<Ui>().CancelPresses(*this);
     UiElement::OnDisable();
 }
 

@@ -3,5 +3,5 @@
 #include "platform/scene/world.h"
 #include "platform/ui/ui.h"
 
-void UiElement::OnEnable() { world().Get<Ui>().MarkChanged(); }
-void UiElement::OnDisable() { world().Get<Ui>().MarkChanged(); }
+void UiElement::OnEnable() { world().GetOrCreate<Ui>().MarkChanged(); }
+void UiElement::OnDisable() { world().GetOrCreate<Ui>().MarkChanged(); }

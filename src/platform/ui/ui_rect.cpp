@@ -3,7 +3,9 @@
 #include "platform/scene/world.h"
 #include "platform/ui/ui.h"
 
-bool UiRect::shown() const { return layoutSerial_ != 0 && layoutSerial_ == world().Get<Ui>().layoutSerial(); }
+bool UiRect::shown() const {
+    return layoutSerial_ != 0 && layoutSerial_ == world().GetOrCreate<Ui>().layoutSerial();
+}
 
 UiFrame LayOutRect(const UiRect& r, Vec2 offset, Vec2 scale, const UiFrame& parent) {
     const Vec2 a0 = parent.rect.min + r.anchorMin * parent.rect.size;

@@ -1,4 +1,4 @@
-#include "platform/camera/camera_brain.h"
+#include "platform/camera/live_camera_selector.h"
 
 #include <algorithm>
 
@@ -8,24 +8,24 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
 
-void CameraBrain::OnEnable() {
+void LiveCameraSelector::OnEnable() {
     camera_ = GetComponent<Camera>();
     live_ = nullptr;
     from_ = nullptr;
     blending_ = false;
     hasOutput_ = false;
-    world().Get<CameraSystem>().Add(*this);
+    world().GetOrCreate<CameraSystem>().Add(*this);
 }
 
-void CameraBrain::OnDisable() { world().Get<CameraSystem>().Remove(*this); }
+void LiveCameraSelector::OnDisable() { world().GetOrCreate<CameraSystem>().Remove(*this); }
 
-float CameraBrain::blendProgress() const {
+float LiveCameraSelector::blendProgress() const {
     if (!blending_ || blendTime <= 0) return 1;
     return std::clamp(static_cast<float>(elapsed_ / blendTime), 0.0f, 1.0f);
 }
 
-void CameraBrain::UpdateLive(float dt) {
-    VirtualCamera* next = world().Get<CameraSystem>().SelectLive();
+void LiveCameraSelector::UpdateLive(float dt) {
+    VirtualCamera* next = world().GetOrCreate<CameraSystem>().SelectLive();
     const bool changed = next != live_.Get() || (!next && live_.handle().index != 0);
     if (changed) {
         if (!hasOutput_ || !next || blendTime <= 0) {
@@ -66,7 +66,7 @@ void CameraBrain::UpdateLive(float dt) {
     Write(BlendStates(fromState_, to, EaseInOut(static_cast<float>(t))));
 }
 
-void CameraBrain::Write(const CameraState& s) {
+void LiveCameraSelector::Write(const CameraState& s) {
     output_ = s;
     hasOutput_ = true;
     Transform& t = transform();

@@ -1,4 +1,4 @@
-#include "presentation/audio_manager.h"
+#include "feedback/audio_manager.h"
 
 #include <memory>
 #include <string>

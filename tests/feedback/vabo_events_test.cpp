@@ -11,7 +11,7 @@ namespace {
 class VaboTest : public CoreTest {
 protected:
     VaboTest() {
-        sink = &world.Get<Analytics>().AddSink(std::make_unique<RecordingSink>());
+        sink = &world.GetOrCreate<Analytics>().AddSink(std::make_unique<RecordingSink>());
         vabo = world.CreateObject("Analytics")->AddComponent<VaboEventsManager>();
     }
     // "sdk:event:detail" per event, so a whole sequence compares in one line.

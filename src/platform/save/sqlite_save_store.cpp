@@ -1,4 +1,4 @@
-#include "platform/prefs/sqlite_save_store.h"
+#include "platform/save/sqlite_save_store.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "presentation/vabo_events_manager.h"
+#include "feedback/vabo_events_manager.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,7 +16,7 @@ constexpr float kMinuteSeconds = 60.0f;
 
 Analytics* AnalyticsOfLive() {
     VaboEventsManager* m = VaboEventsManager::Live();
-    return m ? &m->world().Get<Analytics>() : nullptr;
+    return m ? &m->world().GetOrCreate<Analytics>() : nullptr;
 }
 
 void LogVabo(const std::string& rest) { Log::Info(VaboEventsManager::kVaboTag + rest); }
@@ -33,7 +33,7 @@ void VaboEventsManager::OnCreate() {
     }
     instance = this;
     live_ = Ref<VaboEventsManager>(this);
-    world().Get<Analytics>().stats().Initialise();
+    world().GetOrCreate<Analytics>().stats().Initialise();
     world().KeepAcrossLoads(&gameObject());
 }
 
@@ -129,7 +129,7 @@ Routine VaboEventsManager::PlayTimeRoutine() {
         co_await WaitRealtime(kMinuteSeconds);
         ++playTime;
         const std::string n = std::to_string(playTime);
-        world().Get<Analytics>().stats().DesignEvent("PlayTimeReached: " + n);
+        world().GetOrCreate<Analytics>().stats().DesignEvent("PlayTimeReached: " + n);
         LogStats("PlayTimeReached Event Called! Result: " + n);
     }
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/prefs/save_store.h"
+#include "platform/save/save_store.h"
 
 struct OpenedSaveStore {
     std::unique_ptr<SaveStore> store;  ///< Null when the store cannot be opened.

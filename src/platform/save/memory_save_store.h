@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/prefs/save_store.h"
+#include "platform/save/save_store.h"
 
 class MemorySaveStore final : public SaveStore {
 public:

@@ -1,4 +1,4 @@
-// CameraBrain: on the main camera's object. Every LateTick it takes the live virtual camera (highest
+// LiveCameraSelector: on the main camera's object. Every LateTick it takes the live virtual camera (highest
 // priority, ties to the most recently set) and writes its pose into this object's transform and its
 // lens into the Camera beside it; when the live camera changes it blends there over `blendTime`.
 // Cost: per frame one scan of the enabled virtual cameras and one blend; nothing allocates.
@@ -11,7 +11,7 @@
 class Camera;
 class VirtualCamera;
 
-class CameraBrain : public Component {
+class LiveCameraSelector : public Component {
 public:
     float blendTime = 1;  ///< Game seconds to ease from the old view to the new; 0 cuts. [s] [Limit: >= 0]
 
@@ -20,7 +20,7 @@ public:
     bool isBlending() const { return blending_; }
     /// Linear progress of the running blend. [0..1]; 1 when not blending
     float blendProgress() const;
-    /// What the brain wrote last (also while blending).
+    /// What the selector wrote last (also while blending).
     const CameraState& output() const { return output_; }
 
     /// Picks the live camera, advances the blend by `dt` and writes the result (the service calls it).

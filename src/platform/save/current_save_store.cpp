@@ -1,4 +1,4 @@
-#include "platform/prefs/current_save_store.h"
+#include "platform/save/current_save_store.h"
 
 namespace {
 SaveStore* g_current = nullptr;

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "platform/log.h"
-#include "platform/prefs/memory_save_store.h"
-#include "platform/prefs/open_save_store.h"
-#include "platform/prefs/save_store.h"
-#include "platform/prefs/save_transaction.h"
-#include "platform/prefs/sqlite_save_store.h"
+#include "platform/save/memory_save_store.h"
+#include "platform/save/open_save_store.h"
+#include "platform/save/save_store.h"
+#include "platform/save/save_transaction.h"
+#include "platform/save/sqlite_save_store.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -582,7 +582,8 @@ TEST(SqliteSaveStore, CompanionsMoveAsideWithTheDamagedFile) {
     auto store = OpenSqlite(dir.path());
     ASSERT_TRUE(store);
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
-    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("quick_check"), std::string::npos) << log.Texts(LogLevel::Error)[0];
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("quick_check"), std::string::npos)
+        << log.Texts(LogLevel::Error)[0];
     const std::string aside = file + ".corrupt-" + std::to_string(kNow);
     EXPECT_TRUE(ReadFile(aside + "-wal") == wal) << "the log was not kept as it was";
     EXPECT_TRUE(fs::exists(aside + "-shm"));

@@ -1,7 +1,7 @@
-#include "platform/prefs/save_transaction.h"
+#include "platform/save/save_transaction.h"
 
 #include "platform/log.h"
-#include "platform/prefs/save_store.h"
+#include "platform/save/save_store.h"
 
 SaveTransaction::SaveTransaction(SaveStore& store) : store_(store) {
     switch (store_.BeginGroup()) {

@@ -1,4 +1,4 @@
-#include "platform/prefs/open_save_store.h"
+#include "platform/save/open_save_store.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/log.h"
-#include "platform/prefs/sqlite_save_store.h"
+#include "platform/save/sqlite_save_store.h"
 
 OpenedSaveStore OpenSaveStore(const std::string& dataDir) {
     namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "presentation/vfx_manager.h"
+#include "feedback/vfx_manager.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/prefs/save_store.h"
+#include "platform/save/save_store.h"
 
 #include <cmath>
 

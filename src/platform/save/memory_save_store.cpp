@@ -1,4 +1,4 @@
-#include "platform/prefs/memory_save_store.h"
+#include "platform/save/memory_save_store.h"
 
 #include <utility>
 

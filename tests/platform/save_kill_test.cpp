@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/log.h"
-#include "platform/prefs/save_transaction.h"
-#include "platform/prefs/sqlite_save_store.h"
+#include "platform/save/save_transaction.h"
+#include "platform/save/sqlite_save_store.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The native save store: one SQLite file, DIR/save.sqlite3, table prefs(key TEXT PRIMARY KEY, value).
 // Cost: a write ≈ 6 µs median, p99 ≈ 15 µs, mean ≈ 10 µs with the checkpoint SQLite runs every 1000
-// writes (bench_prefs); no allocation per write; a read ≈ 1 µs; opening runs PRAGMA quick_check,
+// writes (bench_save); no allocation per write; a read ≈ 1 µs; opening runs PRAGMA quick_check,
 // which reads the whole file (a save is a few pages).
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/prefs/save_store.h"
+#include "platform/save/save_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

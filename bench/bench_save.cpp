@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "platform/prefs/save_transaction.h"
-#include "platform/prefs/sqlite_save_store.h"
+#include "platform/save/save_transaction.h"
+#include "platform/save/sqlite_save_store.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ namespace {
 struct BenchDir {
     std::string path;
     BenchDir() {
-        char pattern[] = "/tmp/bench-prefs-XXXXXX";
+        char pattern[] = "/tmp/bench-save-XXXXXX";
         path = ::mkdtemp(pattern) ? pattern : "";
     }
     ~BenchDir() {

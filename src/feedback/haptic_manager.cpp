@@ -1,4 +1,4 @@
-#include "presentation/haptic_manager.h"
+#include "feedback/haptic_manager.h"
 
 #include <string>
 
@@ -21,5 +21,5 @@ void HapticManager::PlayHaptic(std::string_view hapticName) {
         Log::Warning(line);
         return;
     }
-    if (Component* owner = owner_.Get()) owner->world().Get<Haptics>().Vibrate(found->power);
+    if (Component* owner = owner_.Get()) owner->world().GetOrCreate<Haptics>().Vibrate(found->power);
 }

@@ -15,11 +15,11 @@ class FeedbackTest : public CoreTest {
 protected:
     FeedbackTest() {
         // A clip of 0.1 s: two frames.
-        world.Get<Audio>().clips().Add(
+        world.GetOrCreate<Audio>().clips().Add(
             AudioClip{"blip", std::vector<int16_t>(kClipSampleRate / 10, 1000), false});
         auto rec = std::make_unique<RecordingHaptics>();
         haptics = rec.get();
-        world.Get<Haptics>().SetBackend(std::move(rec));
+        world.GetOrCreate<Haptics>().SetBackend(std::move(rec));
     }
     // A game manager with `sounds`, after its first tick (sources made, music started).
     GameManager& Manager(std::vector<Sound> sounds) {
