@@ -33,7 +33,8 @@ void BM_InstantiateDestroy10(benchmark::State& state) {
         allocs += alloc_counter::Count() - before;
         world.Frame(0.016f, 0.016f);  // memory goes back at the end of the frame
     }
-    state.counters["destroy_allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+    state.counters["destroy_allocs"] =
+        benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_InstantiateDestroy10);
 

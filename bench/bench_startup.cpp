@@ -17,7 +17,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         state.SkipWithError("no temp dir");
         return;
     }
-    const std::string cmd = std::string("'" SCHOOL_EXE "' --headless --frames 1 --data-dir ") + dir + " 2>/dev/null";
+    const std::string cmd =
+        std::string("'" SCHOOL_EXE "' --headless --frames 1 --data-dir ") + dir + " 2>/dev/null";
     for (auto _ : state) {
         int status = std::system(cmd.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -13,15 +13,21 @@ namespace {
 TEST(Registry, EveryNestedTypeOfEveryFieldIsKnown) {
     RegisterPlatformTypes();
     RegisterGameTypes();
-    std::function<void(const TypeDesc&, const FieldDesc&)> check = [&](const TypeDesc& t, const FieldDesc& f) {
+    std::function<void(const TypeDesc&, const FieldDesc&)> check = [&](const TypeDesc& t,
+                                                                       const FieldDesc& f) {
         switch (f.kind) {
-            case FieldKind::Record: EXPECT_NE(f.record, nullptr) << t.name << "." << f.name; break;
-            case FieldKind::Enum: EXPECT_NE(f.enumDesc, nullptr) << t.name << "." << f.name; break;
+            case FieldKind::Record:
+                EXPECT_NE(f.record, nullptr) << t.name << "." << f.name;
+                break;
+            case FieldKind::Enum:
+                EXPECT_NE(f.enumDesc, nullptr) << t.name << "." << f.name;
+                break;
             case FieldKind::List:
                 ASSERT_NE(f.element, nullptr) << t.name << "." << f.name;
                 check(t, *f.element);
                 break;
-            default: break;
+            default:
+                break;
         }
     };
     for (const auto& t : Registry::Get().types()) t->ForEachField([&](const FieldDesc& f) { check(*t, f); });

@@ -49,7 +49,9 @@ struct Harness {
     Harness() { RegisterTestTypes(); }
     std::vector<std::string> journal;  // outlives the world, whose teardown still writes to it
     World world;
-    Recorder* Add(GameObject* o, const std::string& label) { return o->AddComponent<Recorder>(&journal, label); }
+    Recorder* Add(GameObject* o, const std::string& label) {
+        return o->AddComponent<Recorder>(&journal, label);
+    }
     // Builds objects without callbacks, then starts them together, as the loader does.
     Recorder* AddBuilt(GameObject* o, const std::string& label) {
         auto r = std::make_unique<Recorder>();
@@ -358,7 +360,8 @@ TEST_F(SceneTest, DelayedCallsByNameStackAndDieWithTheirTarget) {
         int calls = 0;
         void Bump() { ++calls; }
     };
-    RegisterType<Counter>("SceneTestCounter", [](TypeBuilder<Counter>& t) { t.Method("Bump", &Counter::Bump); });
+    RegisterType<Counter>("SceneTestCounter",
+                          [](TypeBuilder<Counter>& t) { t.Method("Bump", &Counter::Bump); });
     GameObject* o = world.CreateObject("O");
     auto* c = o->AddComponent<Counter>();
     c->Invoke("Bump", 0.15f);

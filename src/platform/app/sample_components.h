@@ -18,9 +18,9 @@ protected:
 /// Every `period` seconds, punches its object's scale; counts its pulses.
 class Pulser : public Component {
 public:
-    float period = 1;             ///< Time between pulses. [s] [Limit: > 0]
-    Vec3 punch{0.2f, 0.2f, 0.2f}; ///< Added to the scale at the height of a pulse.
-    int pulses = 0;               ///< Pulses so far (shown in dumps).
+    float period = 1;              ///< Time between pulses. [s] [Limit: > 0]
+    Vec3 punch{0.2f, 0.2f, 0.2f};  ///< Added to the scale at the height of a pulse.
+    int pulses = 0;                ///< Pulses so far (shown in dumps).
 
 protected:
     void OnEnable() override;

@@ -65,9 +65,9 @@ private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;      // OnCreate ran
-    bool started_ = false;      // FirstTick ran
-    bool enabledState_ = false; // OnEnable ran more recently than OnDisable
+    bool created_ = false;       // OnCreate ran
+    bool started_ = false;       // FirstTick ran
+    bool enabledState_ = false;  // OnEnable ran more recently than OnDisable
     bool inStartQueue_ = false;
-    size_t tickSlot_ = 0;       // index in the world's component list
+    size_t tickSlot_ = 0;  // index in the world's component list
 };

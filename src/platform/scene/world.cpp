@@ -14,9 +14,9 @@ constexpr double kTimeSlack = 1e-5;
 }  // namespace
 
 const char* FramePhaseName(FramePhase p) {
-    static const char* names[kFramePhaseCount] = {"input",      "tick",     "routines",    "tweens",
-                                                  "physics",    "navigation", "late_tick", "end_of_frame",
-                                                  "destroy",    "render"};
+    static const char* names[kFramePhaseCount] = {"input",   "tick",       "routines",  "tweens",
+                                                  "physics", "navigation", "late_tick", "end_of_frame",
+                                                  "destroy", "render"};
     return names[static_cast<int>(p)];
 }
 
@@ -65,7 +65,9 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
     return o;
 }
 
-GameObject* World::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent); }
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), parent);
+}
 
 void World::Register(Component* c) {
     c->tickSlot_ = components_.size();
@@ -470,7 +472,8 @@ void World::RunLateTickPhase() {
 }
 
 void World::ScheduleCall(Component& target, std::string_view method, float delay) {
-    delayedCalls_.push_back({Ref<Component>(&target), std::string(method), clock_.time + std::max(0.0f, delay)});
+    delayedCalls_.push_back(
+        {Ref<Component>(&target), std::string(method), clock_.time + std::max(0.0f, delay)});
 }
 
 void World::RunDelayedCalls() {
@@ -506,10 +509,17 @@ void World::Frame(float dt, float realDt) {
         const auto start = ClockT::now();
         const FramePhase phase = static_cast<FramePhase>(p);
         switch (phase) {
-            case FramePhase::Tick: RunTickPhase(); break;
-            case FramePhase::Routines: RunDelayedCalls(); break;
-            case FramePhase::LateTick: RunLateTickPhase(); break;
-            default: break;
+            case FramePhase::Tick:
+                RunTickPhase();
+                break;
+            case FramePhase::Routines:
+                RunDelayedCalls();
+                break;
+            case FramePhase::LateTick:
+                RunLateTickPhase();
+                break;
+            default:
+                break;
         }
         RunServices(phase);
         if (phase == FramePhase::Destroy) {

@@ -4,35 +4,58 @@
 
 const char* FieldKindName(FieldKind k) {
     switch (k) {
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Text: return "text";
-        case FieldKind::Vec2: return "Vec2";
-        case FieldKind::Vec3: return "Vec3";
-        case FieldKind::Color: return "colour";
-        case FieldKind::Color32: return "colour32";
-        case FieldKind::Enum: return "enumeration";
-        case FieldKind::LayerMask: return "layer mask";
-        case FieldKind::ObjectRef: return "object reference";
-        case FieldKind::TransformRef: return "transform reference";
-        case FieldKind::ComponentRef: return "component reference";
-        case FieldKind::Template: return "template";
-        case FieldKind::Record: return "record";
-        case FieldKind::List: return "list";
-        case FieldKind::Actions: return "action list";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Text:
+            return "text";
+        case FieldKind::Vec2:
+            return "Vec2";
+        case FieldKind::Vec3:
+            return "Vec3";
+        case FieldKind::Color:
+            return "colour";
+        case FieldKind::Color32:
+            return "colour32";
+        case FieldKind::Enum:
+            return "enumeration";
+        case FieldKind::LayerMask:
+            return "layer mask";
+        case FieldKind::ObjectRef:
+            return "object reference";
+        case FieldKind::TransformRef:
+            return "transform reference";
+        case FieldKind::ComponentRef:
+            return "component reference";
+        case FieldKind::Template:
+            return "template";
+        case FieldKind::Record:
+            return "record";
+        case FieldKind::List:
+            return "list";
+        case FieldKind::Actions:
+            return "action list";
     }
     return "?";
 }
 
 const char* MethodArgName(MethodDesc::Arg a) {
     switch (a) {
-        case MethodDesc::Arg::None: return "no";
-        case MethodDesc::Arg::Int: return "an int";
-        case MethodDesc::Arg::Float: return "a float";
-        case MethodDesc::Arg::Bool: return "a bool";
-        case MethodDesc::Arg::Text: return "a text";
-        case MethodDesc::Arg::Object: return "an object";
+        case MethodDesc::Arg::None:
+            return "no";
+        case MethodDesc::Arg::Int:
+            return "an int";
+        case MethodDesc::Arg::Float:
+            return "a float";
+        case MethodDesc::Arg::Bool:
+            return "a bool";
+        case MethodDesc::Arg::Text:
+            return "a text";
+        case MethodDesc::Arg::Object:
+            return "an object";
     }
     return "?";
 }
@@ -149,7 +172,8 @@ void VisitValue(const FieldDesc& f, void* value, const std::function<void(Object
         case FieldKind::Actions:
             for (BoundCall& c : static_cast<ActionList*>(value)->calls) VisitCall(c, visit);
             break;
-        default: break;  // templates stay shared: a copy instantiates the same prototype
+        default:
+            break;  // templates stay shared: a copy instantiates the same prototype
     }
 }
 }  // namespace

@@ -31,7 +31,7 @@ struct MethodDesc;
 
 /// One call of an action list: a method on a component (or on a record inside it, or on a GameObject).
 struct BoundCall {
-    Ref<Object> target;                    ///< the component or object whose method runs
+    Ref<Object> target;                               ///< the component or object whose method runs
     std::vector<const struct FieldDesc*> recordPath;  ///< fields from the component to a record, if any
     const MethodDesc* method = nullptr;
     CallArg arg;
@@ -45,11 +45,23 @@ struct ActionList {
 };
 
 enum class FieldKind {
-    Int, Float, Bool, Text, Vec2, Vec3, Color, Color32, Enum, LayerMask,
+    Int,
+    Float,
+    Bool,
+    Text,
+    Vec2,
+    Vec3,
+    Color,
+    Color32,
+    Enum,
+    LayerMask,
     ObjectRef,     ///< Ref<GameObject>
     TransformRef,  ///< Ref<Transform>
     ComponentRef,  ///< Ref<T> for a component type T
-    Template, Record, List, Actions,
+    Template,
+    Record,
+    List,
+    Actions,
 };
 const char* FieldKindName(FieldKind k);
 

@@ -38,27 +38,41 @@ struct VectorOps final : ListOps {
 /// Fills `d` (all but name and access) for a value of type M. Records must be registered first.
 template <class M>
 void Describe(FieldDesc& d) {
-    if constexpr (std::is_same_v<M, int>) d.kind = FieldKind::Int;
-    else if constexpr (std::is_same_v<M, float>) d.kind = FieldKind::Float;
-    else if constexpr (std::is_same_v<M, bool>) d.kind = FieldKind::Bool;
-    else if constexpr (std::is_same_v<M, std::string>) d.kind = FieldKind::Text;
-    else if constexpr (std::is_same_v<M, Vec2>) d.kind = FieldKind::Vec2;
-    else if constexpr (std::is_same_v<M, Vec3>) d.kind = FieldKind::Vec3;
-    else if constexpr (std::is_same_v<M, RgbaF>) d.kind = FieldKind::Color;
-    else if constexpr (std::is_same_v<M, Rgba32>) d.kind = FieldKind::Color32;
-    else if constexpr (std::is_same_v<M, LayerMask>) d.kind = FieldKind::LayerMask;
-    else if constexpr (std::is_same_v<M, Template>) d.kind = FieldKind::Template;
-    else if constexpr (std::is_same_v<M, ActionList>) d.kind = FieldKind::Actions;
+    if constexpr (std::is_same_v<M, int>)
+        d.kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<M, float>)
+        d.kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<M, bool>)
+        d.kind = FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, std::string>)
+        d.kind = FieldKind::Text;
+    else if constexpr (std::is_same_v<M, Vec2>)
+        d.kind = FieldKind::Vec2;
+    else if constexpr (std::is_same_v<M, Vec3>)
+        d.kind = FieldKind::Vec3;
+    else if constexpr (std::is_same_v<M, RgbaF>)
+        d.kind = FieldKind::Color;
+    else if constexpr (std::is_same_v<M, Rgba32>)
+        d.kind = FieldKind::Color32;
+    else if constexpr (std::is_same_v<M, LayerMask>)
+        d.kind = FieldKind::LayerMask;
+    else if constexpr (std::is_same_v<M, Template>)
+        d.kind = FieldKind::Template;
+    else if constexpr (std::is_same_v<M, ActionList>)
+        d.kind = FieldKind::Actions;
     else if constexpr (std::is_enum_v<M>) {
         static_assert(sizeof(M) == sizeof(int), "enumerations in scene data are int-sized");
         d.kind = FieldKind::Enum;
         d.enumDesc = Registry::Get().FindEnum(typeid(M));
     } else if constexpr (IsRef<M>::value) {
         using T = typename IsRef<M>::Target;
-        if constexpr (std::is_same_v<T, GameObject>) d.kind = FieldKind::ObjectRef;
-        else if constexpr (std::is_same_v<T, Transform>) d.kind = FieldKind::TransformRef;
+        if constexpr (std::is_same_v<T, GameObject>)
+            d.kind = FieldKind::ObjectRef;
+        else if constexpr (std::is_same_v<T, Transform>)
+            d.kind = FieldKind::TransformRef;
         else {
-            static_assert(std::is_base_of_v<Component, T>, "Ref fields point at objects, transforms or components");
+            static_assert(std::is_base_of_v<Component, T>,
+                          "Ref fields point at objects, transforms or components");
             d.kind = FieldKind::ComponentRef;
             const TypeDesc* t = Registry::Get().Find(typeid(T));
             d.refTypeName = t ? t->name : typeid(T).name();
@@ -82,9 +96,12 @@ void Describe(FieldDesc& d) {
 template <class A>
 constexpr MethodDesc::Arg ArgKind() {
     using D = std::remove_cv_t<std::remove_reference_t<A>>;
-    if constexpr (std::is_same_v<D, int>) return MethodDesc::Arg::Int;
-    else if constexpr (std::is_same_v<D, float>) return MethodDesc::Arg::Float;
-    else if constexpr (std::is_same_v<D, bool>) return MethodDesc::Arg::Bool;
+    if constexpr (std::is_same_v<D, int>)
+        return MethodDesc::Arg::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return MethodDesc::Arg::Float;
+    else if constexpr (std::is_same_v<D, bool>)
+        return MethodDesc::Arg::Bool;
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
         return MethodDesc::Arg::Text;
     else {
@@ -98,11 +115,13 @@ constexpr MethodDesc::Arg ArgKind() {
 template <class A>
 auto ConvertArg(const CallArg& a) {
     using D = std::remove_cv_t<std::remove_reference_t<A>>;
-    if constexpr (std::is_same_v<D, int>) return std::holds_alternative<int>(a) ? std::get<int>(a) : 0;
+    if constexpr (std::is_same_v<D, int>)
+        return std::holds_alternative<int>(a) ? std::get<int>(a) : 0;
     else if constexpr (std::is_same_v<D, float>) {
         if (std::holds_alternative<int>(a)) return static_cast<float>(std::get<int>(a));
         return std::holds_alternative<float>(a) ? std::get<float>(a) : 0.0f;
-    } else if constexpr (std::is_same_v<D, bool>) return std::holds_alternative<bool>(a) && std::get<bool>(a);
+    } else if constexpr (std::is_same_v<D, bool>)
+        return std::holds_alternative<bool>(a) && std::get<bool>(a);
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
         return std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : std::string();
     else {
