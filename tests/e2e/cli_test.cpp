@@ -8,11 +8,12 @@
 
 namespace {
 
-TEST(Cli, HelpListsEngineFlagsAndExitsZero) {
+TEST(Cli, HelpListsTheEngineAndGameFlagsAndExitsZero) {
     RunResult r = RunSchool({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* flag : {"--data-dir", "--headless", "--seconds", "--frames", "--dt", "--seed", "--scene",
-                             "--report", "--dump"})
+    for (const char* flag :
+         {"--data-dir", "--assets", "--headless", "--seconds", "--frames", "--dt", "--seed", "--scene",
+          "--report", "--dump", "--screenshot", "--screenshot-size", "--input", "--clear-save", "--help"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 }
 
@@ -30,6 +31,22 @@ TEST(Cli, BadFlagsExitTwoWithOneLineNamingTheFlag) {
         {{"--headless=yes"}, "--headless"},
         {{"--input", "hold W 3-1"}, "bad input action 'hold W 3-1'"},
         {{"--screenshot-size", "0x720"}, "--screenshot-size"},
+        {{"--screenshot-size", "4294967297x1"}, "--screenshot-size"},
+        {{"--screenshot-size", "1280x720x"}, "--screenshot-size"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "1e30"}, "--seconds"},
+        {{"--seconds=-1"}, "--seconds"},
+        {{"--frames", "4294967297"}, "--frames"},
+        {{"--frames", "0x10"}, "--frames"},
+        {{"--dt", "inf"}, "--dt"},
+        {{"--dt", "1.5"}, "--dt"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "2147483648"}, "--seed"},
+        {{"--seed", "1.5"}, "--seed"},
+        {{"--scene", ""}, "--scene"},
+        {{"--report"}, "--report"},
+        {{"stray"}, "stray"},
+        {{"--bogus", "line\nbreak"}, "--bogus"},
     };
     for (const Case& c : cases) {
         RunResult r = RunSchool(c.args);

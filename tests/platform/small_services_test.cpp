@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/math.h"
+#include "platform/number_text.h"
 #include "platform/random.h"
 #include "platform/time.h"
 #include "support/log_capture.h"
@@ -62,6 +63,52 @@ TEST(Log, LevelsGoToTheCaptureAndTheFile) {
 TEST(Format, LongTextsAreNotCut) {
     const std::string long_(1000, 'x');
     EXPECT_EQ(Format("%s!", long_.c_str()), long_ + "!");
+}
+
+TEST(NumberText, WholeNumbersAreBaseTenAndNeverWrap) {
+    struct Case {
+        const char* text;
+        bool ok;
+        long value;
+    };
+    const Case cases[] = {
+        {"0", true, 0},           {"1000", true, 1000},
+        {"-5", true, -5},         {"010", true, 10},
+        {"1001", false, 0},       {"-6", false, 0},
+        {"4294967297", false, 0}, {"99999999999999999999", false, 0},
+        {"0x10", false, 0},       {"+5", false, 0},
+        {" 5", false, 0},         {"5 ", false, 0},
+        {"1.5", false, 0},        {"1e3", false, 0},
+        {"", false, 0},           {"-", false, 0},
+    };
+    for (const Case& c : cases) {
+        long n = 0;
+        std::string why;
+        EXPECT_EQ(ParseWholeNumber(c.text, -5, 1000, n, why), c.ok) << c.text;
+        EXPECT_EQ(n, c.value) << c.text;
+        EXPECT_EQ(why.empty(), c.ok) << c.text;
+    }
+}
+
+TEST(NumberText, NumbersAreFiniteDecimalsInRange) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"0.25", true, 0.25}, {"-1", true, -1},    {"1e2", true, 100}, {".5", true, 0.5}, {"100", true, 100},
+        {"100.01", false, 0}, {"-1.5", false, 0},  {"nan", false, 0},  {"inf", false, 0}, {"-inf", false, 0},
+        {"1e400", false, 0},  {"0x1p3", false, 0}, {" 1", false, 0},   {"+1", false, 0},  {"1x", false, 0},
+        {"", false, 0},       {"e", false, 0},
+    };
+    for (const Case& c : cases) {
+        double d = 0;
+        std::string why;
+        EXPECT_EQ(ParseNumber(c.text, -1, 100, d, why), c.ok) << c.text;
+        EXPECT_EQ(d, c.value) << c.text;
+        EXPECT_EQ(why.empty(), c.ok) << c.text;
+    }
 }
 
 TEST(Clock, AdvancesGameAndRealTimeAlike) {

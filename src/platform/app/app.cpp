@@ -84,8 +84,12 @@ void AddEngineFlags(CommandLine& cli, RunOptions& o, ScreenshotOptions& shot, In
                   &o.dump);
     cli.AddString("--screenshot", "FILE.png", "draw the last frame offscreen and write it as a PNG",
                   &shot.file);
-    cli.AddValue("--screenshot-size", "WxH", "size of the --screenshot picture in pixels (default 1280x720)",
-                 [&shot](const std::string& v) { return ParseImageSize(v, shot.width, shot.height); });
+    cli.AddCheckedValue("--screenshot-size", "WxH",
+                        "size of the --screenshot picture in pixels (default 1280x720)",
+                        [&shot](const std::string& v, std::string& why) {
+                            why = "want WxH, each side from 1 to 8192";
+                            return ParseImageSize(v, shot.width, shot.height);
+                        });
     cli.AddCheckedValue("--input", "SCRIPT", "timed input, e.g. \"hold W 1.5-3; press F1 4; tap 0.9 0.15 5\"",
                         [&script](const std::string& v, std::string& why) { return script.Parse(v, why); });
 }
