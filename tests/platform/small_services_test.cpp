@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +59,28 @@ TEST(Log, LevelsGoToTheCaptureAndTheFile) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "[info] hello\n[warning] 2 warnings\n");
+}
+
+TEST(Log, AFileThatCannotBeOpenedOrWrittenIsSaidOnceAndTheLogGoesOn) {
+    TempDir dir("log");
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {{dir.path(), "Is a directory"},
+                          {dir.File("none/game.log"), "No such file"},
+                          {"/dev/full", "No space left"}};
+    for (const Case& c : cases) {
+        if (c.path == "/dev/full" && !std::filesystem::exists(c.path)) continue;  // a full disk on demand
+        LogCapture capture;
+        Log::OpenFile(c.path);
+        Log::Info("first");
+        Log::Info("second");
+        Log::OpenFile("");
+        EXPECT_EQ(capture.Count(LogLevel::Warning, c.path), 1) << c.path;
+        EXPECT_EQ(capture.Count(LogLevel::Warning, c.reason), 1) << c.path;
+        EXPECT_EQ(capture.Count(LogLevel::Info), 2) << c.path;
+    }
 }
 
 TEST(Format, LongTextsAreNotCut) {

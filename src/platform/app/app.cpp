@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/analytics/analytics.h"
 #include "platform/app/window_sdl.h"
+#include "platform/file_write.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/log.h"
@@ -57,13 +57,9 @@ bool PrepareDataDir(const std::string& dir, std::string& reason) {
 }
 
 bool WriteJson(const std::string& path, const nlohmann::json& j, std::string& error) {
-    std::ofstream out(path);
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    out << j.dump(2) << "\n";
-    return static_cast<bool>(out);
+    // Names from the game are UTF-8; a stray byte becomes U+FFFD instead of an exception.
+    return WriteWholeFile(path, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                          error);
 }
 
 void AddEngineFlags(CommandLine& cli, RunOptions& o, ScreenshotOptions& shot, InputScript& script) {
