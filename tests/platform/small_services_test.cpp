@@ -88,49 +88,33 @@ TEST(Format, LongTextsAreNotCut) {
     EXPECT_EQ(Format("%s!", long_.c_str()), long_ + "!");
 }
 
-TEST(NumberText, WholeNumbersAreBaseTenAndNeverWrap) {
+TEST(NumberText, ReadsBaseTenWithinRangeAndNeverWraps) {
+    constexpr double kNo = -99;  // refused
     struct Case {
         const char* text;
-        bool ok;
-        long value;
+        double whole, number;  // what each reads, in [-5, 1000]
     };
     const Case cases[] = {
-        {"0", true, 0},           {"1000", true, 1000},
-        {"-5", true, -5},         {"010", true, 10},
-        {"1001", false, 0},       {"-6", false, 0},
-        {"4294967297", false, 0}, {"99999999999999999999", false, 0},
-        {"0x10", false, 0},       {"+5", false, 0},
-        {" 5", false, 0},         {"5 ", false, 0},
-        {"1.5", false, 0},        {"1e3", false, 0},
-        {"", false, 0},           {"-", false, 0},
+        {"0", 0, 0},           {"1000", 1000, 1000},     {"-5", -5, -5},
+        {"010", 10, 10},       {"1.5", kNo, 1.5},        {".5", kNo, 0.5},
+        {"1e3", kNo, 1000},    {"1001", kNo, kNo},       {"-6", kNo, kNo},
+        {"1000.01", kNo, kNo}, {"4294967297", kNo, kNo}, {"99999999999999999999", kNo, kNo},
+        {"1e400", kNo, kNo},   {"nan", kNo, kNo},        {"inf", kNo, kNo},
+        {"-inf", kNo, kNo},    {"0x10", kNo, kNo},       {"0x1p3", kNo, kNo},
+        {"+5", kNo, kNo},      {" 5", kNo, kNo},         {"5 ", kNo, kNo},
+        {"5x", kNo, kNo},      {"", kNo, kNo},           {"-", kNo, kNo},
+        {"e", kNo, kNo},
     };
     for (const Case& c : cases) {
-        long n = 0;
-        std::string why;
-        EXPECT_EQ(ParseWholeNumber(c.text, -5, 1000, n, why), c.ok) << c.text;
-        EXPECT_EQ(n, c.value) << c.text;
-        EXPECT_EQ(why.empty(), c.ok) << c.text;
-    }
-}
-
-TEST(NumberText, NumbersAreFiniteDecimalsInRange) {
-    struct Case {
-        const char* text;
-        bool ok;
-        double value;
-    };
-    const Case cases[] = {
-        {"0.25", true, 0.25}, {"-1", true, -1},    {"1e2", true, 100}, {".5", true, 0.5}, {"100", true, 100},
-        {"100.01", false, 0}, {"-1.5", false, 0},  {"nan", false, 0},  {"inf", false, 0}, {"-inf", false, 0},
-        {"1e400", false, 0},  {"0x1p3", false, 0}, {" 1", false, 0},   {"+1", false, 0},  {"1x", false, 0},
-        {"", false, 0},       {"e", false, 0},
-    };
-    for (const Case& c : cases) {
-        double d = 0;
-        std::string why;
-        EXPECT_EQ(ParseNumber(c.text, -1, 100, d, why), c.ok) << c.text;
-        EXPECT_EQ(d, c.value) << c.text;
-        EXPECT_EQ(why.empty(), c.ok) << c.text;
+        long n = static_cast<long>(kNo);
+        double d = kNo;
+        std::string whyWhole, whyNumber;
+        EXPECT_EQ(ParseWholeNumber(c.text, -5, 1000, n, whyWhole), c.whole != kNo) << c.text;
+        EXPECT_EQ(ParseNumber(c.text, -5, 1000, d, whyNumber), c.number != kNo) << c.text;
+        EXPECT_EQ(static_cast<double>(n), c.whole) << c.text;
+        EXPECT_EQ(d, c.number) << c.text;
+        EXPECT_EQ(whyWhole.empty(), c.whole != kNo) << c.text;
+        EXPECT_EQ(whyNumber.empty(), c.number != kNo) << c.text;
     }
 }
 
