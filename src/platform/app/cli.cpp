@@ -8,8 +8,11 @@
 
 namespace {
 // CLI11 stores a flag's text after '=' as its value; a flag takes none ("--headless=yes" is a mistake).
-const CLI::Validator kNoValue(
-    [](std::string& value) { return value == "true" ? std::string() : std::string("takes no value"); }, "");
+CLI::Validator NoValue() {
+    return CLI::Validator(
+        [](std::string& value) { return value == "true" ? std::string() : std::string("takes no value"); },
+        "");
+}
 
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -30,7 +33,7 @@ CommandLine::~CommandLine() = default;
 void CommandLine::AddFlag(const std::string& name, const std::string& help, bool* out) {
     app_->add_flag_callback(
             name, [out] { *out = true; }, help)
-        ->check(kNoValue);
+        ->check(NoValue());
 }
 
 void CommandLine::AddValue(const std::string& name, const std::string& valueName, const std::string& help,
