@@ -16,9 +16,9 @@ TEST(ShapeRegistry, ShapeAndItsKindsAreRegistered) {
         FieldKind kind;
     };
     constexpr Case cases[] = {{"kind", FieldKind::Enum},
-                              {"size", FieldKind::Vec3},
+                              {"size", FieldKind::Vector3},
                               {"color", FieldKind::Color},
-                              {"center", FieldKind::Vec3},
+                              {"center", FieldKind::Vector3},
                               {"castShadow", FieldKind::Bool}};
     for (Case c : cases) {
         const FieldDesc* f = t->FindField(c.field);
