@@ -1,5 +1,6 @@
 #include "game_types.h"
 
+#include "building/register_building_types.h"
 #include "core/register_core_types.h"
 #include "feedback/register_feedback_types.h"
 #include "player/register_player_types.h"
@@ -17,4 +18,5 @@ void RegisterGameTypes() {
     RegisterCoreTypes();
     RegisterTutorialTypes();  // before the player, whose fields point at the indicator
     RegisterPlayerTypes();
+    RegisterBuildingTypes();
 }
