@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,15 +35,30 @@ TEST(Random, WholeNumbersExcludeTheUpperBoundAndFractionsIncludeBoth) {
     }
 }
 
-TEST(Random, SameSeedSameSequence) {
-    Random a(42), b(42), c(43);
-    bool differs = false;
-    for (int i = 0; i < 100; ++i) {
-        const int x = a.Range(0, 1000);
-        EXPECT_EQ(x, b.Range(0, 1000));
-        differs |= x != c.Range(0, 1000);
+// The numbers each seed gives are pinned, so every target (and any rewrite of the generator) must
+// give these same ones; a seeded headless run then plays alike everywhere.
+TEST(Random, FixedSeedsGiveThePinnedSequences) {
+    struct Case {
+        uint64_t seed;
+        uint64_t first[3];
+    };
+    const Case cases[] = {
+        {0, {0xff5e664aa2264ab1ull, 0x5cb3706844353952ull, 0x76f611e25a5011e3ull}},
+        {1, {0x9890a08cc61d98a5ull, 0x91a182125b3dfdc4ull, 0xd3e5dbe3cb93dd47ull}},
+        {42, {0xaf1f56fc41a4d2d2ull, 0xbd496f01ee605cebull, 0x8c8b2271e69fdbf6ull}},
+        {UINT64_MAX, {0xa06b0c7eb293b576ull, 0x23848e3bb15b1d17ull, 0x3dd2f88534777c69ull}},
+    };
+    for (const Case& c : cases) {
+        Random r(c.seed);
+        for (uint64_t want : c.first) EXPECT_EQ(r.Next(), want) << "seed " << c.seed;
+        r.Seed(c.seed);  // seeding again starts the sequence over
+        EXPECT_EQ(r.Next(), c.first[0]) << "seed " << c.seed;
     }
-    EXPECT_TRUE(differs);
+
+    Random whole(42);
+    for (int want : {378, 875, 270, 240, 691, 800, 136, 294}) EXPECT_EQ(whole.Range(0, 1000), want);
+    Random fraction(7);
+    for (float want : {0.601429582f, 0.561647832f, 0.0248975176f}) EXPECT_EQ(fraction.Value(), want);
 }
 
 TEST(Log, LevelsGoToTheCaptureAndTheFile) {
