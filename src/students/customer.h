@@ -1,7 +1,7 @@
 // Customer: one student, a navigation agent with a mother who brings it. Walks onto its queue point,
 // waits, walks to the place the entrance gives it, hands itself to that place on arrival, and after a
 // lesson chooses its next room by one random draw (toilet, cafeteria, playground or home).
-// Cost: per frame a few distance tests; no allocation.
+// Cost: per frame a few flag tests and at most one distance test per set flag; no allocation.
 #pragma once
 
 #include "platform/routine/routine.h"
@@ -66,6 +66,11 @@ private:
     void OnFinishMove();
     void ChangeCustomerColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     bool Arrived(float distance) const;
-    void Walking(bool on);
-    void GoHome();
+    void SetBool(const char* name, bool value);
+    void Walking(bool on) { SetBool("Walking", on); }
+    void ChooseStall(RoomController& room);
+    void ChooseSeat(RoomController& room);
+    void ChooseSpot(RoomController& room);
+    void SendTo(const Transform* point);
+    friend void RegisterStudentTypes();  // OnFinishMove is called by name
 };

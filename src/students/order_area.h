@@ -1,7 +1,8 @@
 // OrderArea: the school entrance. Makes students with their mothers at the queue points, moves the line
 // up, admits the head of the line into a room while the player stands on the entrance point and the
 // school has room, and shows why when nothing can take a student.
-// Cost: nothing per frame; the spawner is one routine testing one count per frame.
+// Cost: nothing per frame; the spawner is one routine testing one count per frame. An admission makes
+// one student's worth of money items (one copy of the money template each).
 #pragma once
 
 #include <vector>
@@ -60,16 +61,26 @@ public:
 protected:
     void FirstTick() override;
 
+    /// Students inside, after dropping any destroyed since the last count.
+    int InsideCount();
+
 private:
     Routine Spawning();
     Routine Filling();
     Routine RefusalBlink();
+    Routine Blink();
     Routine FullSchoolBlink();
     Routine RearmTrigger();
-    Routine DropMoney(int count, float pause);
-    bool RoomCanTake(const RoomController& room) const;
+    Routine MoneyDrop(Ref<Customer> student, float pause);
+    Routine MoneyPickUp();
+    void MoveLineUp();
+    bool ChooseRoom(Customer& student);
+    void AssignPlace(Customer& student);
+    void AssignStall(Customer& student, RoomController& room);
     void Admit(Customer& student);
+    void ReleaseMother(Customer& student);
+    void SpawnMoney();
+    void DropDeadStudents();
+    int QueuePointCount() const;
     int Capacity() const;
-
-    bool fullBlinkRunning_ = false;
 };

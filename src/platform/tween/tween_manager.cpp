@@ -100,6 +100,13 @@ TweenHandle TweenManager::Jump(Transform& target, Vec3 to, float power, int jump
     return h;
 }
 
+TweenHandle TweenManager::LocalJump(Transform& target, Vec3 to, float power, int jumps, float seconds) {
+    TweenHandle h =
+        Start(Kind::LocalJump, target, seconds, Vec4(to, static_cast<float>(std::max(1, jumps))));
+    records_.back().from.w = power;
+    return h;
+}
+
 TweenHandle TweenManager::Scale(Transform& target, Vec3 to, float seconds) {
     return Start(Kind::Scale, target, seconds, Vec4(to, 0));
 }
@@ -171,6 +178,9 @@ template <class Record>
         case K::LocalMove:
             r.from = Vec4(static_cast<Transform&>(o).localPosition(), 0);
             break;
+        case K::LocalJump:
+            r.from = Vec4(static_cast<Transform&>(o).localPosition(), r.from.w);
+            break;
         case K::Scale:
         case K::Punch:
             r.from = Vec4(static_cast<Transform&>(o).localScale(), r.from.w);
@@ -217,6 +227,9 @@ template <class Record, class Slot>
         case K::Jump:
             tr.SetPosition(Mix(r.from, r.to, e) + kUp * (r.from.w * HopHeight(t, r.to.w)));
             break;
+        case K::LocalJump:
+            tr.SetLocalPosition(Mix(r.from, r.to, e) + kUp * (r.from.w * HopHeight(t, r.to.w)));
+            break;
         case K::Scale:
             tr.SetLocalScale(Mix(r.from, r.to, e));
             break;
@@ -255,6 +268,7 @@ template <class Record>
             tr.SetPosition(Xyz(r.to));
             break;
         case K::LocalMove:
+        case K::LocalJump:
             tr.SetLocalPosition(Xyz(r.to));
             break;
         case K::Scale:

@@ -56,6 +56,8 @@ public:
     /// World position, travelling eased towards `to` while hopping `jumps` times. [power: m, arc height]
     /// [jumps: Limit >= 1]
     TweenHandle Jump(Transform& target, Vec3 to, float power, int jumps, float seconds);
+    /// The same in the parent's space: the arc follows a moving parent (an item flying to the player).
+    TweenHandle LocalJump(Transform& target, Vec3 to, float power, int jumps, float seconds);
     /// Local scale.
     TweenHandle Scale(Transform& target, Vec3 to, float seconds);
     /// Swings the local scale by up to `punch` and back to where it started. [vibrato: oscillations,
@@ -103,6 +105,7 @@ private:
         Move,
         LocalMove,
         Jump,
+        LocalJump,
         Scale,
         Rotate,
         LocalRotate,

@@ -1,0 +1,243 @@
+#include "students/customer.h"
+
+#include "core/game_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/render/character_look.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/camera/virtual_camera.h"
+#include "rooms/magida_controller.h"
+#include "rooms/room_controller.h"
+#include "rooms/room_places.h"
+#include "students/order_area.h"
+#include "students/room_manager.h"
+#include "students/room_tests.h"
+
+namespace {
+constexpr float kTurnSeconds = 0.1f;  // [s] sitting down turns the student this fast
+constexpr int kLargestDraw = 100;     // the choice after a lesson draws 0..100, both included
+
+void PlayHaptic(const char* name) {
+    if (GameManager* gm = GameManager::instance) gm->hapticManager.PlayHaptic(name);
+}
+
+template <class Place>
+Place* PlaceAt(const std::vector<Ref<Place>>& places, int index) {
+    if (index < 0 || index >= static_cast<int>(places.size())) return nullptr;
+    return places[static_cast<size_t>(index)].Get();
+}
+
+enum class NextRoom { Nothing, Toilet, Cafeteria, Playground, Home };
+}  // namespace
+
+// --- activation and the walk onto a queue point ------------------------------------------------------
+
+void Customer::OnEnable() {
+    const std::vector<OrderArea*> areas = world().FindAll<OrderArea>();
+    orderArea = Ref<OrderArea>(areas.empty() ? nullptr : areas.front());
+    Random& random = world().random();
+    const int r = random.Range(0, 255);
+    const int g = random.Range(0, 255);
+    const int b = random.Range(0, 255);
+    ChangeCustomerColor(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255);
+    MoveAtPoint();
+}
+
+void Customer::ChangeCustomerColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    if (CharacterLook* body = mesh.Get()) body->shirt = RgbaF{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+void Customer::MoveAtPoint() {
+    Tweens(world()).LocalMove(transform(), Vec3(0), moveTime).SetEase(Ease::Linear);
+    Walking(true);
+    if (Animator* mother = dedaAnimator.Get()) mother->SetBool("Walking", true);
+    Invoke("OnFinishMove", moveTime);
+}
+
+void Customer::OnFinishMove() {
+    Walking(false);
+    if (Animator* mother = dedaAnimator.Get()) mother->SetBool("Walking", false);
+}
+
+void Customer::SetBool(const char* name, bool value) {
+    if (Animator* a = animator.Get()) a->SetBool(name, value);
+}
+
+// --- arrival -----------------------------------------------------------------------------------------
+
+void Customer::Tick() { pathComplete(); }
+
+bool Customer::Arrived(float distance) const {
+    const NavAgent* a = agent.Get();
+    if (!a) return false;
+    const Vec3 d = a->destination() - a->transform().position();
+    return glm::dot(d, d) <= distance * distance && (!a->hasPath() || a->velocity() == Vec3(0));
+}
+
+bool Customer::pathComplete() {
+    if (goingToClassRoom && Arrived(classroomMandzili)) {
+        goingToClassRoom = false;
+        if (MagidaController* desk = archeuliMagida.Get()) {
+            desk->student = Ref<Customer>(this);
+            desk->hasStudent = true;
+        }
+        Walking(false);
+        SetBool("Sitting", true);
+        Tweens(world()).LocalRotate(transform(), Vec3(0, -180, 0), kTurnSeconds);
+    }
+    if (goingToTualet && Arrived(tualetisMandzili)) {
+        goingToTualet = false;
+        if (TualetController* stall = archeuliTualet.Get()) {
+            stall->student = Ref<Customer>(this);
+            stall->hasStudent = true;
+        }
+        Walking(false);
+        SetBool("Sitting", true);
+        Tweens(world()).LocalRotate(transform(), Vec3(0, 180, 0), kTurnSeconds);
+    }
+    if (goingToCafeteria && Arrived(cafeMandzili)) {
+        goingToCafeteria = false;
+        CafeteriaController* seat = archeuliCafeteria.Get();
+        if (seat) {
+            seat->student = Ref<Customer>(this);
+            seat->hasStudent = true;
+        }
+        SetBool("Holding", true);
+        if (GameObject* tray = plate.Get()) tray->SetActive(true);
+        goingToTefshAgeba = true;
+        if (seat) SendTo(seat->magida.Get());
+    }
+    if (goingToTefshAgeba && Arrived(cafeMandzili)) {
+        goingToTefshAgeba = false;
+        SetBool("Holding", false);
+        SetBool("Sitting", true);
+    }
+    if (goingtoPlayground && Arrived(playgroundMandzili)) {
+        goingtoPlayground = false;
+        if (PlaygroundController* spot = archeuliPlayground.Get()) {
+            spot->student = Ref<Customer>(this);
+            spot->hasStudent = true;
+        }
+        Walking(false);
+    }
+    if (leavingSchool && Arrived(agent ? agent->stoppingDistance : 0)) {
+        leavingSchool = false;
+        world().Destroy(&gameObject());
+    }
+    return false;
+}
+
+void Customer::SendTo(const Transform* point) {
+    NavAgent* a = agent.Get();
+    if (a && point) a->SetDestination(point->position());
+}
+
+// --- the choice after a lesson -----------------------------------------------------------------------
+
+void Customer::GanulebaYvelafris() {
+    archeuliCafeteria = nullptr;
+    archeuliMagida = nullptr;
+    archeuliPlayground = nullptr;
+    archeuliRoom = nullptr;
+    archeuliTualet = nullptr;
+    SetBool("Sitting", false);
+    Walking(true);
+}
+
+void Customer::ChooseOtherRoom() { ChooseOtherRoomWithDraw(world().random().Range(0, kLargestDraw + 1)); }
+
+void Customer::ChooseOtherRoomWithDraw(int draw) {
+    GanulebaYvelafris();
+    NextRoom next = NextRoom::Nothing;
+    if (draw <= tualetisProcent)
+        next = NextRoom::Toilet;
+    else if (draw <= cafeteriaProcent)
+        next = NextRoom::Cafeteria;
+    else if (draw <= playgroundProcent)
+        next = NextRoom::Playground;
+    else if (draw <= wasvlisProcent)
+        next = NextRoom::Home;
+    if (next == NextRoom::Nothing) return;  // a draw above every threshold: it stays where it is
+
+    RoomManager* registry = RoomManager::instance;
+    RoomController* room = nullptr;
+    if (registry && next != NextRoom::Home)
+        // Only the first room of the kind is asked, even when a later one could take the student.
+        for (const Ref<RoomController>& r : registry->roomControllers) {
+            const RoomController* candidate = r.Get();
+            if (!candidate) continue;
+            if ((next == NextRoom::Toilet && candidate->isTualet) ||
+                (next == NextRoom::Cafeteria && candidate->isCafeteria) ||
+                (next == NextRoom::Playground && candidate->isPlayground)) {
+                room = r.Get();
+                break;
+            }
+        }
+    if (!room || !ChoiceAccepts(*room)) {
+        wasvla = true;
+    } else {
+        PlayHaptic("ChildPickup");
+        Walking(true);
+        archeuliRoom = Ref<RoomController>(room);
+        room->students.emplace_back(this);
+    }
+    if (wasvla) {
+        leavingSchool = true;
+        Walking(true);
+        SetBool("Sitting", false);
+        if (registry) SendTo(registry->leavePoint.Get());
+    }
+    RoomController* chosen = archeuliRoom.Get();
+    if (!chosen) return;
+    if (chosen->isTualet) ChooseStall(*chosen);
+    if (chosen->isCafeteria) ChooseSeat(*chosen);
+    if (chosen->isPlayground) ChooseSpot(*chosen);
+}
+
+void Customer::ChooseStall(RoomController& room) {
+    const int stalls = static_cast<int>(room.tualetControllers.size());
+    if (room.tualetIndex >= stalls) room.tualetIndex = 0;
+    // Unlike at the entrance the stall's isTaken is not asked: two students may share a stall.
+    if (TualetController* stall = PlaceAt(room.tualetControllers, room.tualetIndex);
+        stall && !stall->needTualetisQagald) {
+        archeuliTualet = Ref<TualetController>(stall);
+        stall->isTaken = true;
+        goingToTualet = true;
+        Walking(true);
+        if (room.tualetIndex < room.ramdenStudentsItevs - 1) ++room.tualetIndex;
+        if (room.tualetIndex > stalls) room.tualetIndex = 0;
+    }
+    if (const TualetController* stall = archeuliTualet.Get()) SendTo(stall->tualeti.Get());
+}
+
+void Customer::ChooseSeat(RoomController& room) {
+    Walking(true);
+    if (CafeteriaController* seat = PlaceAt(room.cafeteriaControllers, room.dasadjomIndex);
+        seat && !seat->isTaken) {
+        archeuliCafeteria = Ref<CafeteriaController>(seat);
+        seat->isTaken = true;
+        if (RoomManager* registry = RoomManager::instance;
+            registry && room.dasadjomIndex < registry->maximumRamdeniStudentSheidzlebaShignit)
+            ++room.dasadjomIndex;
+    }
+    if (const CafeteriaController* seat = archeuliCafeteria.Get()) {
+        goingToCafeteria = true;
+        SendTo(seat->tefshisAsagebi.Get());
+    }
+}
+
+void Customer::ChooseSpot(RoomController& room) {
+    Walking(true);
+    if (PlaygroundController* spot = PlaceAt(room.playgroundControllers, room.satamashoIndex);
+        spot && !spot->isTaken) {
+        archeuliPlayground = Ref<PlaygroundController>(spot);
+        spot->isTaken = true;
+        if (RoomManager* registry = RoomManager::instance;
+            registry && room.satamashoIndex < registry->maximumRamdeniStudentSheidzlebaShignit)
+            ++room.satamashoIndex;
+    }
+    if (const PlaygroundController* spot = archeuliPlayground.Get()) {
+        goingtoPlayground = true;
+        SendTo(spot->satamasho.Get());
+    }
+}
