@@ -8,6 +8,8 @@
 #include "presentation/register_presentation_types.h"
 #include "presentation/register_settings_types.h"
 #include "presentation/register_tutorial_types.h"
+#include "rooms/register_room_types.h"
+#include "students/register_student_types.h"
 
 void RegisterGameTypes() {
     // Records before the types that hold them: the feedback tables live inside the game manager.
@@ -19,4 +21,6 @@ void RegisterGameTypes() {
     RegisterTutorialTypes();  // before the player, whose fields point at the indicator
     RegisterPlayerTypes();
     RegisterBuildingTypes();
+    RegisterStudentTypes();
+    RegisterRoomTypes();
 }
