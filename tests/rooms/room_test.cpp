@@ -149,6 +149,18 @@ TEST_F(RoomTest, TheFirstOpeningCountsRaisesTheCapacityAndLooksThroughTheRoomCam
     EXPECT_TRUE(Listed(Registry().classroomControllers));
 }
 
+TEST_F(RoomTest, ARoomOpeningBeforeTheFirstFrameCountsOnFromTheSavedValues) {
+    store.SetInt("roomCount", 2);
+    store.SetInt("RamdeniStudentiShignit", 4);
+    Load(Scene(false, 12));
+    Find("School/Classroom1")->SetActive(true);  // as a paid site restoring it would, before any tick
+    Frames(1);
+    EXPECT_EQ(store.GetInt("roomCount", -1), 3);
+    EXPECT_EQ(store.GetInt("RamdeniStudentiShignit", -1), 8);
+    EXPECT_EQ(GameController::instance->roomCount, 3);
+    EXPECT_EQ(Registry().maximumRamdeniStudentSheidzlebaShignit, 8);
+}
+
 TEST_F(RoomTest, ARoomOpenedInAnEarlierRunOpensSilently) {
     store.SetInt("Classroom1", 1);
     store.SetInt("roomCount", 1);
