@@ -8,6 +8,7 @@
 #include "presentation/register_presentation_types.h"
 #include "presentation/register_settings_types.h"
 #include "presentation/register_tutorial_types.h"
+#include "rooms/register_room_types.h"
 #include "students/register_student_types.h"
 
 void RegisterGameTypes() {
@@ -21,4 +22,5 @@ void RegisterGameTypes() {
     RegisterPlayerTypes();
     RegisterBuildingTypes();
     RegisterStudentTypes();
+    RegisterRoomTypes();
 }

@@ -14,11 +14,12 @@ constexpr int kToiletShownFromStep = 9;
 void GameController::OnCreate() {
     instance = this;
     live_ = Ref<GameController>(this);
+    // Loaded before any room can open: a room opened in the first frame counts on from the saved count.
+    roomCount = SaveSystemManager::LoadField(SaveKeys::kRoomCount, roomCount);
 }
 
 void GameController::FirstTick() {
     SetUpGame();
-    roomCount = SaveSystemManager::LoadField(SaveKeys::kRoomCount, roomCount);
     cleanerWomenDalodebisDro =
         SaveSystemManager::LoadField(SaveKeys::kDalodebisDro, cleanerWomenDalodebisDro);
     if (cleanerWomenDalodebisDro < 0) {

@@ -44,6 +44,6 @@ private:
     void RemoveGasasuftaveblebi();
     bool PlayerOnTrigger() const;
     Routine Cleaning();
-    Routine BookPointBlink();
+    Routine TriggerChamrtavGamomrtavi();
     friend void RegisterRoomTypes();
 };

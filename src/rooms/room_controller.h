@@ -8,15 +8,13 @@
 
 #include "platform/routine/routine.h"
 #include "platform/scene/game_object.h"
+#include "rooms/room_places.h"
 
 class Animator;
-class CafeteriaController;
 class CleanerWoman;
 class Customer;
 class Dasalagebeli;
 class MagidaController;
-class PlaygroundController;
-class TualetController;
 class UiImage;
 class VirtualCamera;
 
@@ -70,9 +68,6 @@ public:
     void MagidebiCleaningParticle();
     void StopCleaningParticle();
     void DaalageMagidebi();
-
-    /// The player camera (slot 0 of the camera director) as of the last activation.
-    VirtualCamera* playerCamera() const { return playerCam.Get(); }
 
 protected:
     void OnEnable() override;

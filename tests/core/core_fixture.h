@@ -76,6 +76,11 @@ protected:
         std::string error;
         ASSERT_TRUE(LoadSceneText(world, json, "test.json", error)) << error;
     }
+    /// A new world on the same store, as after quitting and starting the game again.
+    void Restart() {
+        world.~World();
+        new (&world) World();
+    }
     void Frames(int n, float dt = 1 / 60.0f) {
         for (int i = 0; i < n; ++i) world.Frame(dt, dt);
     }

@@ -1,0 +1,83 @@
+#include "rooms/room_helpers.h"
+
+#include "core/game_controller.h"
+#include "core/game_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/fx/particle_effect.h"
+#include "platform/scene/world.h"
+#include "platform/tween/tween_manager.h"
+#include "player/character_animations.h"
+#include "player/player_controller.h"
+#include "player/stacker.h"
+
+namespace rooms {
+namespace {
+constexpr float kSwapSeconds = 0.1f;
+
+CharacterAnimations* PlayerAnimations() {
+    PlayerController* player = PlayerController::instance;
+    return player ? player->GetComponent<CharacterAnimations>() : nullptr;
+}
+}  // namespace
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
+void Play(const Ref<ParticleEffect>& effect) {
+    if (ParticleEffect* e = effect.Get()) e->Play();
+}
+
+void Stop(const Ref<ParticleEffect>& effect) {
+    if (ParticleEffect* e = effect.Get()) e->Stop();
+}
+
+void PlayHaptic(const char* name) {
+    if (GameManager* gm = GameManager::instance) gm->hapticManager.PlayHaptic(name);
+}
+
+void PlayerCleaningLook(bool cleaning) {
+    if (PlayerController* player = PlayerController::instance)
+        if (GameObject* broom = player->broom.Get()) broom->SetActive(cleaning);
+    CharacterAnimations* anims = PlayerAnimations();
+    if (!anims) return;
+    if (Animator* animator = anims->animator.Get())
+        animator->SetAnimationSet(cleaning ? anims->cleaningController : anims->defaultController);
+}
+
+void PlayerGoIdle() {
+    if (CharacterAnimations* anims = PlayerAnimations())
+        if (Animator* animator = anims->animator.Get()) animator->SetTrigger("GoIdle");
+}
+
+void SwapModels(const Ref<GameObject>& from, const Ref<GameObject>& to, Vec3 scale, Ease ease) {
+    GameObject* shrinking = from.Get();
+    if (!shrinking) {
+        if (GameObject* growing = to.Get()) growing->transform().SetLocalScale(scale);
+        return;
+    }
+    TweenManager& tweens = Tweens(shrinking->world());
+    TweenManager* manager = &tweens;
+    Ref<GameObject> next = to;
+    tweens.Scale(shrinking->transform(), Vec3(0), kSwapSeconds)
+        .SetEase(ease)
+        .OnComplete([manager, next, scale, ease] {
+            if (GameObject* growing = next.Get())
+                manager->Scale(growing->transform(), scale, kSwapSeconds).SetEase(ease);
+        });
+}
+
+void DiscardPlayerToiletPaper() {
+    PlayerController* player = PlayerController::instance;
+    Stacker* stack = player ? player->stackerToiletPapers.Get() : nullptr;
+    Transform* holder = stack ? stack->collector.Get() : nullptr;
+    if (!holder) return;
+    for (int i = 0; i < holder->childCount(); ++i)
+        player->world().Destroy(&holder->GetChild(i)->gameObject());
+}
+
+void SpawnPickupEffect(World& world, Vec3 at) {
+    if (GameController* gc = GameController::instance; gc && gc->itemPickupParticle)
+        world.Instantiate(gc->itemPickupParticle, at, Quat(1, 0, 0, 0));
+}
+}  // namespace rooms
