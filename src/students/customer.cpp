@@ -2,10 +2,10 @@
 
 #include "core/game_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/render/character_look.h"
 #include "platform/tween/tween_manager.h"
-#include "platform/camera/virtual_camera.h"
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_places.h"
@@ -16,6 +16,9 @@
 namespace {
 constexpr float kTurnSeconds = 0.1f;  // [s] sitting down turns the student this fast
 constexpr int kLargestDraw = 100;     // the choice after a lesson draws 0..100, both included
+// [m] An agent brakes to a stop about its stopping distance short of the goal, and the mesh lifts it a
+// little: without this slack a student stopping at exactly that distance would never arrive.
+constexpr float kArrivalSlack = 0.01f;
 
 void PlayHaptic(const char* name) {
     if (GameManager* gm = GameManager::instance) gm->hapticManager.PlayHaptic(name);
@@ -71,7 +74,8 @@ bool Customer::Arrived(float distance) const {
     const NavAgent* a = agent.Get();
     if (!a) return false;
     const Vec3 d = a->destination() - a->transform().position();
-    return glm::dot(d, d) <= distance * distance && (!a->hasPath() || a->velocity() == Vec3(0));
+    const float reach = distance + kArrivalSlack;
+    return glm::dot(d, d) <= reach * reach && (!a->hasPath() || a->velocity() == Vec3(0));
 }
 
 bool Customer::pathComplete() {

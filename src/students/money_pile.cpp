@@ -46,7 +46,9 @@ void TakeTop(Stacker& pile, Transform& player, const ExchangeBuildingManager& se
     TweenManager& tweens = Tweens(pile.world());
     tweens.Scale(*item, item->localScale() * 0.5f, settings.moneyJumpTime);
     const Ref<GameObject> landed(&item->gameObject());
-    tweens.LocalJump(*item, kAbovePlayer, settings.moneyJumpPower, settings.moneyJumpCount, settings.moneyJumpTime)
+    tweens
+        .LocalJump(*item, kAbovePlayer, settings.moneyJumpPower, settings.moneyJumpCount,
+                   settings.moneyJumpTime)
         .OnComplete([landed, tutorialMoney] { Land(landed, tutorialMoney); });
 }
 }  // namespace

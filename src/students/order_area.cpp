@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/log.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
@@ -14,7 +15,6 @@
 #include "player/stacker.h"
 #include "player/trigger_point.h"
 #include "presentation/tutorial_controller.h"
-#include "platform/camera/virtual_camera.h"
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_places.h"
@@ -24,18 +24,18 @@
 #include "students/room_tests.h"
 
 namespace {
-constexpr float kSpawnDistance = 6;       // [m] a new student walks in from this far along its point's forward
-constexpr float kFillingPause = 1;        // [s] real time between the queue points of one filling
-constexpr float kRearmPause = 0.1f;       // [s] the entrance point's collider stays off this long
-constexpr float kMotherLifetime = 2.5f;   // [s] a released mother walks this long, then is gone
-constexpr float kPulseScale = 1.05f;      // an admitted student's short pulse
-constexpr float kPulseSeconds = 0.1f;     // [s] each half of it
-constexpr float kDeskPause = 0.05f;       // [s] between money items: classroom, cafeteria, playground
-constexpr float kStallPause = 1;          // [s] a toilet pays one item a second
-constexpr float kFullTextScale = 1.3f;    // the "FULL" pulse
-constexpr float kBlinkTail = 0.8f;        // [s] the refusal's last step lasts T + this
-constexpr int kDesksPerClassroom = 4;     // a classroom admits while all its desks hold a book
-constexpr int kLetStudentsInStep = 4;     // the tutorial step that the fourth admission completes
+constexpr float kSpawnDistance = 6;      // [m] a new student walks in from this far along its point's forward
+constexpr float kFillingPause = 1;       // [s] real time between the queue points of one filling
+constexpr float kRearmPause = 0.1f;      // [s] the entrance point's collider stays off this long
+constexpr float kMotherLifetime = 2.5f;  // [s] a released mother walks this long, then is gone
+constexpr float kPulseScale = 1.05f;     // an admitted student's short pulse
+constexpr float kPulseSeconds = 0.1f;    // [s] each half of it
+constexpr float kDeskPause = 0.05f;      // [s] between money items: classroom, cafeteria, playground
+constexpr float kStallPause = 1;         // [s] a toilet pays one item a second
+constexpr float kFullTextScale = 1.3f;   // the "FULL" pulse
+constexpr float kBlinkTail = 0.8f;       // [s] the refusal's last step lasts T + this
+constexpr int kDesksPerClassroom = 4;    // a classroom admits while all its desks hold a book
+constexpr int kLetStudentsInStep = 4;    // the tutorial step that the fourth admission completes
 constexpr int kStudentsBeforeStep = 3;
 constexpr int kCollectStudentMoneyStep = 5;
 
@@ -192,7 +192,8 @@ void OrderArea::AssignPlace(Customer& student) {
         Admit(student);
         StartRoutine(MoneyDrop(Ref<Customer>(&student), kDeskPause));
         SetWalking(student.animator, true);
-        if (MagidaController* desk = PlaceAt(room.magidaControllers, room.magidaIndex); desk && !desk->isTaken) {
+        if (MagidaController* desk = PlaceAt(room.magidaControllers, room.magidaIndex);
+            desk && !desk->isTaken) {
             student.archeuliMagida = Ref<MagidaController>(desk);
             desk->isTaken = true;
             if (room.magidaIndex < capacity) ++room.magidaIndex;

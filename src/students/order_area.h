@@ -56,13 +56,13 @@ public:
     /// "inside/capacity", with `insideCount` (-1: the inside list's count).
     void RefreshCapacityText(int insideCount = -1);
 
+    /// Students inside, after dropping any destroyed since the last count.
+    int InsideCount();
+
     bool moneyGetRoutineFinished;  ///< No pick-up routine runs on the entrance's pile.
 
 protected:
     void FirstTick() override;
-
-    /// Students inside, after dropping any destroyed since the last count.
-    int InsideCount();
 
 private:
     Routine Spawning();

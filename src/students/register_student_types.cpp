@@ -22,7 +22,8 @@ void RegisterStudentTypes() {
     if (Registry::Get().Find(typeid(OrderArea))) return;
     RegisterType<RoomManager>("RoomManager", [](TypeBuilder<RoomManager>& t) {
         t.Field("mimgebiArea", &RoomManager::mimgebiArea);
-        t.Field("maximumRamdeniStudentSheidzlebaShignit", &RoomManager::maximumRamdeniStudentSheidzlebaShignit);
+        t.Field("maximumRamdeniStudentSheidzlebaShignit",
+                &RoomManager::maximumRamdeniStudentSheidzlebaShignit);
         t.Field("leavePoint", &RoomManager::leavePoint);
         t.Field("classroomControllers", &RoomManager::classroomControllers);
         t.Field("savseClassroomControllers", &RoomManager::savseClassroomControllers);

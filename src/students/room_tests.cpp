@@ -33,9 +33,9 @@ bool EntranceClassroom(const RoomController& r) {
            });
 }
 bool EntranceCafeteria(const RoomController& r) {
-    return r.isCafeteria && !SignShown(r) && AnyPlace(r.cafeteriaControllers, [](const CafeteriaController& s) {
-               return !s.needsCleaning || !s.hasStudent;
-           });
+    return r.isCafeteria && !SignShown(r) &&
+           AnyPlace(r.cafeteriaControllers,
+                    [](const CafeteriaController& s) { return !s.needsCleaning || !s.hasStudent; });
 }
 bool EntrancePlayground(const RoomController& r) {
     return r.isPlayground && !SignShown(r) &&
@@ -48,7 +48,8 @@ bool ChoiceToilet(const RoomController& r) {
            });
 }
 bool ChoiceCafeteria(const RoomController& r) {
-    return r.isCafeteria && !SignShown(r) && AnyPlace(r.cafeteriaControllers, [](const CafeteriaController& s) {
+    return r.isCafeteria && !SignShown(r) &&
+           AnyPlace(r.cafeteriaControllers, [](const CafeteriaController& s) {
                return !s.needsCleaning && !s.hasStudent && !s.student;
            });
 }

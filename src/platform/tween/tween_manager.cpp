@@ -101,8 +101,7 @@ TweenHandle TweenManager::Jump(Transform& target, Vec3 to, float power, int jump
 }
 
 TweenHandle TweenManager::LocalJump(Transform& target, Vec3 to, float power, int jumps, float seconds) {
-    TweenHandle h =
-        Start(Kind::LocalJump, target, seconds, Vec4(to, static_cast<float>(std::max(1, jumps))));
+    TweenHandle h = Start(Kind::LocalJump, target, seconds, Vec4(to, static_cast<float>(std::max(1, jumps))));
     records_.back().from.w = power;
     return h;
 }
