@@ -99,7 +99,8 @@ inline std::string Scene(const SchoolSetup& s) {
       "orderTrigger": "#self/Image", "orderBlockTime": 0.1, "studentMoney": true } ] },
   { "name": "Player", "tag": "Player", "layer": "Player", "position": [6, 0, -6],
     "components": [ { "type": "SphereCollider", "isTrigger": true, "radius": 0.4, "center": [0, 0.5, 0] },
-      { "type": "PlayerController" } ] },
+      { "type": "PlayerController", "moneyText": "Player/Text" } ],
+    "children": [ { "name": "Text", "components": [ { "type": "UiText" } ] } ] },
   { "name": "Mess" },
   { "name": "School", "children": [
     { "name": "Classroom1", "children": [ )" +
