@@ -10,6 +10,7 @@
 #include "rooms/room_controller.h"
 #include "rooms/room_places.h"
 #include "students/order_area.h"
+#include "students/place_assignment.h"
 #include "students/room_manager.h"
 #include "students/room_tests.h"
 
@@ -22,12 +23,6 @@ constexpr float kArrivalSlack = 0.01f;
 
 void PlayHaptic(const char* name) {
     if (GameManager* gm = GameManager::instance) gm->hapticManager.PlayHaptic(name);
-}
-
-template <class Place>
-Place* PlaceAt(const std::vector<Ref<Place>>& places, int index) {
-    if (index < 0 || index >= static_cast<int>(places.size())) return nullptr;
-    return places[static_cast<size_t>(index)].Get();
 }
 
 enum class NextRoom { Nothing, Toilet, Cafeteria, Playground, Home };
@@ -216,14 +211,8 @@ void Customer::ChooseStall(RoomController& room) {
 
 void Customer::ChooseSeat(RoomController& room) {
     Walking(true);
-    if (CafeteriaController* seat = PlaceAt(room.cafeteriaControllers, room.dasadjomIndex);
-        seat && !seat->isTaken) {
+    if (CafeteriaController* seat = TakePlaceAt(room.cafeteriaControllers, room.dasadjomIndex))
         archeuliCafeteria = Ref<CafeteriaController>(seat);
-        seat->isTaken = true;
-        if (RoomManager* registry = RoomManager::instance;
-            registry && room.dasadjomIndex < registry->maximumRamdeniStudentSheidzlebaShignit)
-            ++room.dasadjomIndex;
-    }
     if (const CafeteriaController* seat = archeuliCafeteria.Get()) {
         goingToCafeteria = true;
         SendTo(seat->tefshisAsagebi.Get());
@@ -232,14 +221,8 @@ void Customer::ChooseSeat(RoomController& room) {
 
 void Customer::ChooseSpot(RoomController& room) {
     Walking(true);
-    if (PlaygroundController* spot = PlaceAt(room.playgroundControllers, room.satamashoIndex);
-        spot && !spot->isTaken) {
+    if (PlaygroundController* spot = TakePlaceAt(room.playgroundControllers, room.satamashoIndex))
         archeuliPlayground = Ref<PlaygroundController>(spot);
-        spot->isTaken = true;
-        if (RoomManager* registry = RoomManager::instance;
-            registry && room.satamashoIndex < registry->maximumRamdeniStudentSheidzlebaShignit)
-            ++room.satamashoIndex;
-    }
     if (const PlaygroundController* spot = archeuliPlayground.Get()) {
         goingtoPlayground = true;
         SendTo(spot->satamasho.Get());

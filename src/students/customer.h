@@ -56,6 +56,8 @@ public:
     void ChooseOtherRoom();
     /// The choice with a given draw (0..100), for tests of the thresholds.
     void ChooseOtherRoomWithDraw(int draw);
+    /// Sends the agent to `point`'s position (nothing without either).
+    void SendTo(const Transform* point);
 
 protected:
     void OnEnable() override;
@@ -71,6 +73,5 @@ private:
     void ChooseStall(RoomController& room);
     void ChooseSeat(RoomController& room);
     void ChooseSpot(RoomController& room);
-    void SendTo(const Transform* point);
     friend void RegisterStudentTypes();  // OnFinishMove is called by name
 };

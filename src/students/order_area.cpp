@@ -20,6 +20,7 @@
 #include "rooms/room_places.h"
 #include "students/customer.h"
 #include "students/money_pile.h"
+#include "students/place_assignment.h"
 #include "students/room_manager.h"
 #include "students/room_tests.h"
 
@@ -52,17 +53,6 @@ void DropDead(std::vector<Ref<T>>& list) {
     std::erase_if(list, [](const Ref<T>& s) { return !s; });
 }
 
-// The place at a next-place index, when the index names one.
-template <class Place>
-Place* PlaceAt(const std::vector<Ref<Place>>& places, int index) {
-    if (index < 0 || index >= static_cast<int>(places.size())) return nullptr;
-    return places[static_cast<size_t>(index)].Get();
-}
-
-void SendTo(Customer& student, const Ref<Transform>& point) {
-    NavAgent* agent = student.agent.Get();
-    if (agent && point) agent->SetDestination(point->position());
-}
 }  // namespace
 
 // --- the line ------------------------------------------------------------------------------------------
@@ -187,53 +177,40 @@ bool OrderArea::ChooseRoom(Customer& student) {
 
 void OrderArea::AssignPlace(Customer& student) {
     RoomController& room = *student.archeuliRoom;
-    const int capacity = Capacity();
     if (room.hasMagidas) {
-        Admit(student);
-        StartRoutine(MoneyDrop(Ref<Customer>(&student), kDeskPause));
-        SetWalking(student.animator, true);
-        if (MagidaController* desk = PlaceAt(room.magidaControllers, room.magidaIndex);
-            desk && !desk->isTaken) {
+        AdmitAndPay(student, kDeskPause);
+        if (MagidaController* desk = TakePlaceAt(room.magidaControllers, room.magidaIndex))
             student.archeuliMagida = Ref<MagidaController>(desk);
-            desk->isTaken = true;
-            if (room.magidaIndex < capacity) ++room.magidaIndex;
-        }
-        if (MagidaController* desk = student.archeuliMagida.Get()) {
-            SendTo(student, desk->skami);
+        if (const MagidaController* desk = student.archeuliMagida.Get()) {
+            student.SendTo(desk->skami.Get());
             student.goingToClassRoom = true;
         }
     }
     if (room.isTualet) AssignStall(student, room);
     if (room.isCafeteria) {
-        Admit(student);
-        StartRoutine(MoneyDrop(Ref<Customer>(&student), kDeskPause));
-        SetWalking(student.animator, true);
-        if (CafeteriaController* seat = PlaceAt(room.cafeteriaControllers, room.dasadjomIndex);
-            seat && !seat->isTaken) {
+        AdmitAndPay(student, kDeskPause);
+        if (CafeteriaController* seat = TakePlaceAt(room.cafeteriaControllers, room.dasadjomIndex))
             student.archeuliCafeteria = Ref<CafeteriaController>(seat);
-            seat->isTaken = true;
-            if (room.dasadjomIndex < capacity) ++room.dasadjomIndex;
-        }
-        if (CafeteriaController* seat = student.archeuliCafeteria.Get()) {
-            SendTo(student, seat->tefshisAsagebi);
+        if (const CafeteriaController* seat = student.archeuliCafeteria.Get()) {
+            student.SendTo(seat->tefshisAsagebi.Get());
             student.goingToCafeteria = true;
         }
     }
     if (room.isPlayground) {
-        Admit(student);
-        StartRoutine(MoneyDrop(Ref<Customer>(&student), kDeskPause));
-        SetWalking(student.animator, true);
-        if (PlaygroundController* spot = PlaceAt(room.playgroundControllers, room.satamashoIndex);
-            spot && !spot->isTaken) {
+        AdmitAndPay(student, kDeskPause);
+        if (PlaygroundController* spot = TakePlaceAt(room.playgroundControllers, room.satamashoIndex))
             student.archeuliPlayground = Ref<PlaygroundController>(spot);
-            spot->isTaken = true;
-            if (room.satamashoIndex < capacity) ++room.satamashoIndex;
-        }
-        if (PlaygroundController* spot = student.archeuliPlayground.Get()) {
-            SendTo(student, spot->satamasho);
+        if (const PlaygroundController* spot = student.archeuliPlayground.Get()) {
+            student.SendTo(spot->satamasho.Get());
             student.goingtoPlayground = true;
         }
     }
+}
+
+void OrderArea::AdmitAndPay(Customer& student, float pause) {
+    Admit(student);
+    StartRoutine(MoneyDrop(Ref<Customer>(&student), pause));
+    SetWalking(student.animator, true);
 }
 
 void OrderArea::AssignStall(Customer& student, RoomController& room) {
@@ -249,7 +226,7 @@ void OrderArea::AssignStall(Customer& student, RoomController& room) {
         SetWalking(student.animator, true);
         if (room.tualetIndex < room.ramdenStudentsItevs - 1) ++room.tualetIndex;
     }
-    if (TualetController* held = student.archeuliTualet.Get()) SendTo(student, held->tualeti);
+    if (const TualetController* held = student.archeuliTualet.Get()) student.SendTo(held->tualeti.Get());
 }
 
 void OrderArea::Admit(Customer& student) {

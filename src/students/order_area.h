@@ -77,6 +77,7 @@ private:
     bool ChooseRoom(Customer& student);
     void AssignPlace(Customer& student);
     void AssignStall(Customer& student, RoomController& room);
+    void AdmitAndPay(Customer& student, float pause);
     void Admit(Customer& student);
     void ReleaseMother(Customer& student);
     void SpawnMoney();
