@@ -12,6 +12,7 @@
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_places.h"
+#include "students/cash_place.h"
 #include "students/customer.h"
 #include "students/fulis_damyreli.h"
 #include "students/order_area.h"
@@ -94,6 +95,14 @@ void RegisterStudentTypes() {
         t.Field("shirts", &TansacmelRandomizer::shirts);
         t.Field("pants", &TansacmelRandomizer::pants);
         t.Field("backpack", &TansacmelRandomizer::backpack);
+    });
+    RegisterType<CashPlace>("CashPlace", [](TypeBuilder<CashPlace>& t) {
+        t.Field("moneyCollector", &CashPlace::moneyCollector);
+        t.Field("maxCountOfMat_z", &CashPlace::maxCountOfMat_z);
+        t.Field("maxCountOfMat_x", &CashPlace::maxCountOfMat_x);
+        t.Field("distanceEachMaterialZ", &CashPlace::distanceEachMaterialZ);
+        t.Field("distanceEachMaterialX", &CashPlace::distanceEachMaterialX);
+        t.Field("distance_Y", &CashPlace::distance_Y);
     });
     RegisterType<FulisDamyreli>("FulisDamyreli", [](TypeBuilder<FulisDamyreli>& t) {
         t.Field("ownerRoom", &FulisDamyreli::ownerRoom);

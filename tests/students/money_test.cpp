@@ -4,6 +4,7 @@
 
 #include "platform/tween/tween_manager.h"
 #include "presentation/tutorial_controller.h"
+#include "students/cash_place.h"
 
 namespace student_test {
 namespace {
@@ -167,6 +168,52 @@ TEST_F(MoneyTest, TheTutorialPileIsGoneInAGamePastItsStep) {
     Frames(1);
     EXPECT_FALSE(Active("Dropper"));
     EXPECT_FALSE(Active("Dropper/Pile"));
+}
+
+}  // namespace
+}  // namespace student_test
+
+namespace student_test {
+namespace {
+
+// Mend: the row index divides by the items per row, so unequal counts give every item a place of its own.
+TEST_F(StudentTest, ACashPlaceGivesEveryItemOfALayerAPlaceOfItsOwn) {
+    struct Case {
+        int perRow, rows;
+    };
+    const Case cases[] = {{3, 3}, {2, 3}, {4, 2}, {1, 1}};
+    Start();
+    for (const Case& c : cases) {
+        CashPlace place;
+        place.maxCountOfMat_z = c.perRow;
+        place.maxCountOfMat_x = c.rows;
+        const int layer = c.perRow * c.rows;
+        for (int i = 0; i < layer; ++i)
+            for (int j = i + 1; j < 2 * layer; ++j)
+                EXPECT_GT(glm::length(place.PlaceOf(i) - place.PlaceOf(j)), 0.01f)
+                    << c.perRow << "x" << c.rows << ": items " << i << " and " << j;
+    }
+    // The defaults: items 0, 1, 2 form the first row along +z, item 9 starts the second layer.
+    CashPlace defaults;
+    EXPECT_NEAR(glm::length(defaults.PlaceOf(2) - Vec3(0, 0, 0.6f)), 0, 1e-5f);
+    EXPECT_NEAR(glm::length(defaults.PlaceOf(3) - Vec3(0.3f, 0, 0)), 0, 1e-5f);
+    EXPECT_NEAR(glm::length(defaults.PlaceOf(9) - Vec3(0, 1, 0)), 0, 1e-5f);
+}
+
+TEST_F(StudentTest, ACashPlaceMovesItemsOutOfPlaceAndLeavesPlacedOnesAlone) {
+    Start();
+    GameObject* holder = world.CreateObject("Cash");
+    for (int i = 0; i < 4; ++i) world.CreateObject("Item", &holder->transform());
+    CashPlace* place = world.CreateObject("Place")->AddComponent<CashPlace>();
+    place->moneyCollector = &holder->transform();
+    Seconds(0.5f);
+    for (int i = 0; i < 4; ++i) {
+        const Transform& item = *holder->transform().GetChild(i);
+        EXPECT_NEAR(glm::length(item.localPosition() - place->PlaceOf(i)), 0, 1e-4f) << i;
+        EXPECT_NEAR(item.localScale().x, 0.8f, 1e-6f) << i;
+    }
+    Frames(1);
+    EXPECT_FALSE(Tweens(world).IsTweening(holder->transform().GetChild(0))) << "placed items get no move";
 }
 
 }  // namespace
