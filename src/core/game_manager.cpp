@@ -15,10 +15,13 @@ constexpr int kCleanerRow = 1;
 
 void GameManager::OnCreate() {
     instance = this;
-    live_ = Ref<GameManager>(this);
     audioManager.SetOwner(*this);
     hapticManager.SetOwner(*this);
     VFX_Manager.SetOwner(*this);
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
 }
 
 void GameManager::FirstTick() {
@@ -55,7 +58,7 @@ void GameManager::CheckUpgradeLevels() {
 }
 
 void GameManager::ActivateCleaners() {
-    GameController* gc = GameController::Live();
+    GameController* gc = GameController::instance;
     if (!gc) return;
     const int available = static_cast<int>(gc->cleanerWomen.size());
     if (cleanerCount < 0 || cleanerCount > available) {

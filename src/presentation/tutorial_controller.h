@@ -9,6 +9,7 @@
 
 class TutorialController : public Component {
 public:
+    /// The scene's tutorial, or null; set in OnCreate, cleared in OnDestroy.
     static inline TutorialController* instance = nullptr;
 
     /// The number of steps; `activeTutorialIndex` equals this once the tutorial is over.
@@ -30,6 +31,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void FirstTick() override;
 

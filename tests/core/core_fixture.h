@@ -1,5 +1,5 @@
-// Shared set-up for the game-core tests: registered types, a fresh memory save store, captured log
-// lines and singletons cleared of any previous test's world.
+// Shared set-up for the game-core tests: registered types, a fresh memory save store and captured log
+// lines.
 #pragma once
 
 #include <algorithm>
@@ -24,7 +24,6 @@
 #include "presentation/register_presentation_types.h"
 #include "presentation/register_tutorial_types.h"
 #include "presentation/tutorial_controller.h"
-#include "support/game_instances.h"
 
 /// A game manager with 5 money and a HUD whose money counter is Hud/Money/Text (and a hidden text).
 inline constexpr const char* kMoneyHudScene = R"({ "objects": [
@@ -61,7 +60,6 @@ class CoreTest : public testing::Test {
 protected:
     CoreTest() : saves_(&store) {
         RegisterAllForCoreTests();
-        ClearGameInstances();
         SaveSystemManager::saveSystemEnabled = true;
         Log::SetStderr(false);
         Log::SetCapture(&log);

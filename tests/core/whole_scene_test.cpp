@@ -26,7 +26,6 @@
 #include "player/player_controller.h"
 #include "player/resource.h"
 #include "presentation/tutorial_controller.h"
-#include "support/game_instances.h"
 
 namespace {
 
@@ -38,7 +37,6 @@ public:
     School() {
         RegisterPlatformTypes();
         RegisterGameTypes();
-        ClearGameInstances();
         Log::SetStderr(false);
         Log::SetCapture(&log);
         const std::string assets = std::string(SCHOOL_SOURCE_DIR) + "/assets";
@@ -127,6 +125,41 @@ TEST(WholeScene, SplashHandsOverToAGameThatStartsClean) {
     for (const char* site :
          {"School/Sites/Site_Classroom1", "School/Sites/Site_Office", "School/Sites/Site_Toilets1"})
         EXPECT_FALSE(s.Active(site)) << site;
+}
+
+/// Every game `instance`, by name.
+struct Instances {
+    const void* gameManager = GameManager::instance;
+    const void* gameController = GameController::instance;
+    const void* ui = UIController::instance;
+    const void* player = PlayerController::instance;
+    const void* tutorial = TutorialController::instance;
+    const void* events = VaboEventsManager::instance;
+};
+
+TEST(WholeScene, LeavingTheGameSceneClearsItsSingletonsAndKeepsTheAnalytics) {
+    {
+        School s;
+        ASSERT_TRUE(s.Start("game"));
+        s.Frames(2);
+        const Instances loaded;
+        for (const void* p : {loaded.gameManager, loaded.gameController, loaded.ui, loaded.player,
+                              loaded.tutorial, loaded.events})
+            ASSERT_NE(p, nullptr) << "the game scene sets every instance";
+
+        ASSERT_TRUE(s.Start("splash"));
+        const Instances left;
+        EXPECT_EQ(left.gameManager, nullptr);
+        EXPECT_EQ(left.gameController, nullptr);
+        EXPECT_EQ(left.ui, nullptr);
+        EXPECT_EQ(left.player, nullptr);
+        EXPECT_EQ(left.tutorial, nullptr);
+        EXPECT_EQ(left.events, loaded.events) << "the analytics manager lives across scene loads";
+    }
+    const Instances ended;  // the world is gone
+    for (const void* p :
+         {ended.gameManager, ended.gameController, ended.ui, ended.player, ended.tutorial, ended.events})
+        EXPECT_EQ(p, nullptr);
 }
 
 TEST(WholeScene, WalkingOntoABookStacksItCountsItAndTheCameraFollows) {

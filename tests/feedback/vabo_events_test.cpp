@@ -126,7 +126,7 @@ TEST_F(VaboTest, ALaterManagerRemovesItselfAndTheFirstStays) {
     second->AddComponent<VaboEventsManager>();
     world.Frame(0.1f, 0.1f);
     EXPECT_EQ(world.Find("Analytics2"), nullptr);
-    EXPECT_EQ(VaboEventsManager::Live(), vabo);
+    EXPECT_EQ(VaboEventsManager::instance, vabo);
     EXPECT_EQ(sink->events.size(), 1u);  // initialised once
 }
 
@@ -138,7 +138,7 @@ TEST(VaboLifetime, AManagerLeftFromAnEndedWorldDoesNotCount) {
         old.CreateObject("A")->AddComponent<VaboEventsManager>();
     }
     VaboEventsManager* fresh = next->CreateObject("A")->AddComponent<VaboEventsManager>();
-    EXPECT_EQ(VaboEventsManager::Live(), fresh);
+    EXPECT_EQ(VaboEventsManager::instance, fresh);
     EXPECT_EQ(VaboEventsManager::instance, fresh);
 }
 
@@ -146,7 +146,7 @@ TEST(VaboNoManager, EventsWithoutAManagerDoNothing) {
     World w;
     VaboEventsManager::CallGameplayStarted();  // must not crash
     VaboEventsManager::CallUpgradeEvent("x");
-    EXPECT_EQ(VaboEventsManager::Live(), nullptr);
+    EXPECT_EQ(VaboEventsManager::instance, nullptr);
 }
 
 }  // namespace

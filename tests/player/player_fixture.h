@@ -30,7 +30,6 @@
 #include "player/stacker.h"
 #include "presentation/register_tutorial_types.h"
 #include "presentation/tutorial_controller.h"
-#include "support/game_instances.h"
 
 namespace player_test {
 
@@ -120,7 +119,6 @@ class PlayerWorld {
 public:
     explicit PlayerWorld(const std::string& extra = "") {
         RegisterAll();
-        ClearGameInstances();
         Log::SetCapture(&log);
         Log::SetStderr(false);
         world.SetLayerNames({"Default", "Ground", "Player", "Trigger"});
