@@ -13,6 +13,6 @@ void RegisterGameTypes() {
     RegisterPresentationTypes();
     RegisterSettingsTypes();
     RegisterCoreTypes();
-    RegisterTutorialTypes();  // before the player, whose fields point at the indicator
+    RegisterTutorialTypes();
     RegisterPlayerTypes();
 }

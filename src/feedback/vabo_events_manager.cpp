@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/game_controller.h"
 #include "platform/analytics/analytics.h"
 #include "platform/log.h"
 #include "platform/scene/game_object.h"
@@ -66,13 +65,11 @@ void VaboEventsManager::CallTutorialStepCompleted(int tutorialIndex) {
     LogStats("TutorialStepCompleted Event Called!");
 }
 
-void VaboEventsManager::CallProgressionEvent() {
+void VaboEventsManager::CallProgressionEvent(int roomCount, const GameObject* lastRoomOpened) {
     Analytics* a = AnalyticsOfManager();
     if (!a) return;
-    const GameController* gc = GameController::instance;
-    const std::string index = std::to_string(gc ? gc->roomCount : 0);
-    const GameObject* room = gc ? gc->lastRoomOpened.Get() : nullptr;
-    const std::string rest = "Room Index: " + index + " Room Name: " + (room ? room->name : std::string());
+    const std::string rest = "Room Index: " + std::to_string(roomCount) +
+                             " Room Name: " + (lastRoomOpened ? lastRoomOpened->name : std::string());
     a->stats().DesignEvent("RoomOpened: " + rest);
     LogStats("RoomOpened Event Called! Result: " + rest);
 }

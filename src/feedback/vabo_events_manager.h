@@ -26,8 +26,9 @@ public:
     static void CallGameplayStarted();
     static void CallTutorialStepStarted(int activeTutorialIndex);
     static void CallTutorialStepCompleted(int tutorialIndex);
-    /// "RoomOpened: Room Index: R Room Name: N" from the game controller's roomCount and lastRoomOpened.
-    static void CallProgressionEvent();
+    /// "RoomOpened: Room Index: R Room Name: N"; the caller passes the game controller's roomCount and
+    /// lastRoomOpened (a null room gives an empty name).
+    static void CallProgressionEvent(int roomCount, const GameObject* lastRoomOpened);
     static void CallUpgradeEvent(const std::string& text);
     /// Design event `eventName` + the value's text (an empty optional adds nothing).
     template <class T>

@@ -2,7 +2,6 @@
 
 #include "platform/serial/registry.h"
 #include "presentation/tutorial_controller.h"
-#include "presentation/tutorial_indicator.h"
 #include "presentation/tutorial_point.h"
 
 void RegisterTutorialTypes() {
@@ -12,13 +11,6 @@ void RegisterTutorialTypes() {
         t.Field("findInstantlyNextTutorialPoint", &TutorialPoint::findInstantlyNextTutorialPoint);
         t.Field("saveStep", &TutorialPoint::saveStep);
         t.Field("tutorialView", &TutorialPoint::tutorialView);
-    });
-    RegisterType<Indicator>("Indicator", [](TypeBuilder<Indicator>& t) {
-        t.Field("distanceToHide", &Indicator::distanceToHide);
-        t.Field("maxDistanceToHide", &Indicator::maxDistanceToHide);
-        t.Field("haveMaxDistance", &Indicator::haveMaxDistance);
-        t.Field("indicatorObj", &Indicator::indicatorObj);
-        t.Field("target", &Indicator::target);
     });
     RegisterType<TutorialController>("TutorialController", [](TypeBuilder<TutorialController>& t) {
         t.Field("tutrialEnabled", &TutorialController::tutrialEnabled);

@@ -1,4 +1,4 @@
-// Registers the tutorial's components (controller, markers, indicator) with the reflection registry.
+// Registers the tutorial's components (controller, markers) with the reflection registry.
 // Cost: start-up only.
 #pragma once
 

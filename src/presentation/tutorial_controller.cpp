@@ -7,7 +7,7 @@
 #include "platform/log.h"
 #include "platform/scene/world.h"
 #include "player/player_controller.h"
-#include "presentation/tutorial_indicator.h"
+#include "player/tutorial_indicator.h"
 
 namespace {
 constexpr int kOfficeStep = 6;   // from here on the principal's office site stays open

@@ -81,18 +81,18 @@ TEST_F(VaboTest, EachEventSendsItsCallsAndLinesInOrder) {
 }
 
 TEST_F(VaboTest, RoomOpenedNamesTheRoomCountAndTheLastRoom) {
-    GameController* gc = world.CreateObject("Controller")->AddComponent<GameController>();
-    gc->lastRoomOpened = world.CreateObject("Classroom1");
+    const GameObject* classroom = world.CreateObject("Classroom1");
     Clear();
-    for (int room = 1; room <= 2; ++room) {
-        gc->roomCount = room;
-        VaboEventsManager::CallProgressionEvent();
-    }
+    VaboEventsManager::CallProgressionEvent(1, classroom);
+    VaboEventsManager::CallProgressionEvent(2, classroom);
+    VaboEventsManager::CallProgressionEvent(0, nullptr);
     EXPECT_EQ(Events(), (Strings{"stats:DesignEvent:RoomOpened: Room Index: 1 Room Name: Classroom1",
-                                 "stats:DesignEvent:RoomOpened: Room Index: 2 Room Name: Classroom1"}));
+                                 "stats:DesignEvent:RoomOpened: Room Index: 2 Room Name: Classroom1",
+                                 "stats:DesignEvent:RoomOpened: Room Index: 0 Room Name: "}));
     EXPECT_EQ(Lines(),
               (Strings{"[Stats] - RoomOpened Event Called! Result: Room Index: 1 Room Name: Classroom1",
-                       "[Stats] - RoomOpened Event Called! Result: Room Index: 2 Room Name: Classroom1"}));
+                       "[Stats] - RoomOpened Event Called! Result: Room Index: 2 Room Name: Classroom1",
+                       "[Stats] - RoomOpened Event Called! Result: Room Index: 0 Room Name: "}));
 }
 
 TEST_F(VaboTest, CustomEventAppendsTheValueText) {

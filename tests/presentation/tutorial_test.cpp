@@ -16,10 +16,10 @@
 #include "platform/serial/scene_loader.h"
 #include "platform/tween/tween_manager.h"
 #include "player/register_player_types.h"
+#include "player/tutorial_indicator.h"
 #include "presentation/register_presentation_types.h"
 #include "presentation/register_tutorial_types.h"
 #include "presentation/tutorial_controller.h"
-#include "presentation/tutorial_indicator.h"
 #include "presentation/tutorial_point.h"
 
 namespace {
