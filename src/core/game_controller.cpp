@@ -2,9 +2,9 @@
 
 #include "core/game_manager.h"
 #include "core/save_system_manager.h"
+#include "core/tutorial_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "platform/log.h"
-#include "presentation/tutorial_controller.h"
 
 namespace {
 constexpr int kClassroomShownFromStep = 1;

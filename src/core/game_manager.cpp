@@ -4,9 +4,9 @@
 
 #include "core/game_controller.h"
 #include "core/logging.h"
+#include "core/tutorial_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "platform/log.h"
-#include "presentation/tutorial_controller.h"
 
 namespace {
 constexpr int kSpeedRow = 0;

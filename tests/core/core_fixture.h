@@ -11,7 +11,9 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/register_core_types.h"
+#include "core/register_tutorial_types.h"
 #include "core/save_system_manager.h"
+#include "core/tutorial_controller.h"
 #include "core/ui_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "platform/app/app.h"
@@ -22,8 +24,6 @@
 #include "platform/serial/scene_loader.h"
 #include "platform/ui/ui_types.h"
 #include "presentation/register_presentation_types.h"
-#include "presentation/register_tutorial_types.h"
-#include "presentation/tutorial_controller.h"
 
 /// A game manager with 5 money and a HUD whose money counter is Hud/Money/Text (and a hidden text).
 inline constexpr const char* kMoneyHudScene = R"({ "objects": [

@@ -1,8 +1,8 @@
 // The game's app hooks: --clear-save, the debug keys and the HUD texts in the report.
 #include <nlohmann/json.hpp>
 
-#include "core/game_app.h"
 #include "core_fixture.h"
+#include "game_app.h"
 #include "platform/input/input.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/tutorial_controller.h"
 #include "core/ui_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "game_types.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/ui_text.h"
 #include "player/player_controller.h"
 #include "player/resource.h"
-#include "presentation/tutorial_controller.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/register_core_types.h"
+#include "core/register_tutorial_types.h"
+#include "core/tutorial_controller.h"
 #include "core/ui_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "platform/anim/animator.h"
@@ -28,8 +30,6 @@
 #include "player/player_movement.h"
 #include "player/register_player_types.h"
 #include "player/stacker.h"
-#include "presentation/register_tutorial_types.h"
-#include "presentation/tutorial_controller.h"
 
 namespace player_test {
 

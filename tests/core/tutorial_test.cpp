@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/register_tutorial_types.h"
+#include "core/tutorial_controller.h"
+#include "core/tutorial_point.h"
 #include "feedback/register_feedback_types.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/analytics_event.h"
@@ -18,9 +21,6 @@
 #include "player/register_player_types.h"
 #include "player/tutorial_indicator.h"
 #include "presentation/register_presentation_types.h"
-#include "presentation/register_tutorial_types.h"
-#include "presentation/tutorial_controller.h"
-#include "presentation/tutorial_point.h"
 
 namespace {
 

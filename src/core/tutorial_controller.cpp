@@ -1,4 +1,4 @@
-#include "presentation/tutorial_controller.h"
+#include "core/tutorial_controller.h"
 
 #include <algorithm>
 

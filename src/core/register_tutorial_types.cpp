@@ -1,8 +1,8 @@
-#include "presentation/register_tutorial_types.h"
+#include "core/register_tutorial_types.h"
 
+#include "core/tutorial_controller.h"
+#include "core/tutorial_point.h"
 #include "platform/serial/registry.h"
-#include "presentation/tutorial_controller.h"
-#include "presentation/tutorial_point.h"
 
 void RegisterTutorialTypes() {
     // Markers first: the controller's fields refer to them.

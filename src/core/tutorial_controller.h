@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "core/tutorial_point.h"
 #include "platform/scene/game_object.h"
-#include "presentation/tutorial_point.h"
 
 class TutorialController : public Component {
 public:
