@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "run_school.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -41,8 +42,10 @@ TEST(Cli, BadFlagsExitTwoWithOneLineNamingTheFlag) {
 }
 
 TEST(Cli, BadScenesAndDataDirsExitOneWithAReason) {
-    const std::string data = MakeTempDir("cli-data");
-    const std::string assets = MakeTempDir("cli-assets");
+    const TempDir dataDir("cli-data");
+    const std::string& data = dataDir.path();
+    const TempDir assetsDir("cli-assets");
+    const std::string& assets = assetsDir.path();
     WriteFile(assets + "/scenes/index.json", R"({"scenes": ["broken"], "layers": ["Default"]})");
     WriteFile(assets + "/scenes/broken.json",
               R"({"objects": [ {"name": "A", "components": [{"type": "Nope"}]} ]})");
@@ -64,7 +67,8 @@ TEST(Cli, BadScenesAndDataDirsExitOneWithAReason) {
 }
 
 TEST(Cli, HeadlessRunWritesReportDumpAndSaveFile) {
-    const std::string data = MakeTempDir("cli-run");
+    const TempDir dataDir("cli-run");
+    const std::string& data = dataDir.path();
     RunResult r = RunSchool({"--headless", "--seconds", "2", "--dt", "0.05", "--data-dir", data, "--report",
                              data + "/report.json", "--dump", data + "/dump.json"});
     ASSERT_EQ(r.exitCode, 0) << r.out;

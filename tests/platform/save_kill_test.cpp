@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/save/save_transaction.h"
 #include "platform/save/sqlite_save_store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -101,9 +102,9 @@ Saved ReadWithStore(const std::string& dir) {
 }
 
 TEST(SqliteSaveStoreKill, AcknowledgedWritesSurviveSigkill) {
-    std::string pattern = testing::TempDir() + "prefs-kill-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    const std::string dir = pattern;
+    const TempDir temp("save-kill");
+    ASSERT_FALSE(temp.path().empty());
+    const std::string& dir = temp.path();
     const std::string file = dir + "/" + SqliteSaveStore::kFileName;
 
     const unsigned seed = std::random_device{}();
@@ -159,7 +160,6 @@ TEST(SqliteSaveStoreKill, AcknowledgedWritesSurviveSigkill) {
     EXPECT_GT(acks, 200) << "the writers barely wrote: the test checked little";
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
