@@ -24,6 +24,7 @@
 #include "platform/serial/scene_loader.h"
 #include "platform/ui/ui_types.h"
 #include "presentation/register_presentation_types.h"
+#include "support/log_capture.h"
 
 /// A game manager with 5 money and a HUD whose money counter is Hud/Money/Text (and a hidden text).
 inline constexpr const char* kMoneyHudScene = R"({ "objects": [
@@ -61,14 +62,8 @@ protected:
     CoreTest() : saves_(&store) {
         RegisterAllForCoreTests();
         SaveSystemManager::saveSystemEnabled = true;
-        Log::SetStderr(false);
-        Log::SetCapture(&log);
     }
-    ~CoreTest() override {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-        SaveSystemManager::saveSystemEnabled = true;
-    }
+    ~CoreTest() override { SaveSystemManager::saveSystemEnabled = true; }
 
     void Load(const std::string& json) {
         std::string error;
@@ -97,7 +92,8 @@ protected:
     }
 
     MemorySaveStore store;
-    std::vector<LogLine> log;
+    LogCapture capture;
+    std::vector<LogLine>& log = capture.lines;
     World world;
 
 private:

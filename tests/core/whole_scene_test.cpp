@@ -26,6 +26,8 @@
 #include "platform/ui/ui_text.h"
 #include "player/player_controller.h"
 #include "player/resource.h"
+#include "presentation/virtual_camera_controller.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -37,19 +39,12 @@ public:
     School() {
         RegisterPlatformTypes();
         RegisterGameTypes();
-        Log::SetStderr(false);
-        Log::SetCapture(&log);
         const std::string assets = std::string(SCHOOL_SOURCE_DIR) + "/assets";
         ProjectSettings settings;
         std::string error;
         EXPECT_TRUE(LoadProjectSettings(assets, settings, error)) << error;
         InstallAssetLoaders(world, assets, settings);
     }
-    ~School() {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-    }
-
     bool Start(const char* scene) {
         std::string error;
         const bool ok = world.LoadSceneNow(scene, error);
@@ -91,7 +86,8 @@ public:
 
     MemorySaveStore store;
     CurrentSaveStore::Scope saves{&store};
-    std::vector<LogLine> log;
+    LogCapture capture;
+    std::vector<LogLine>& log = capture.lines;
     World world;
 };
 
@@ -134,6 +130,7 @@ struct Instances {
     const void* ui = UIController::instance;
     const void* player = PlayerController::instance;
     const void* tutorial = TutorialController::instance;
+    const void* cameras = VirtualCameraController::instance;
     const void* events = VaboEventsManager::instance;
 };
 
@@ -144,7 +141,7 @@ TEST(WholeScene, LeavingTheGameSceneClearsItsSingletonsAndKeepsTheAnalytics) {
         s.Frames(2);
         const Instances loaded;
         for (const void* p : {loaded.gameManager, loaded.gameController, loaded.ui, loaded.player,
-                              loaded.tutorial, loaded.events})
+                              loaded.tutorial, loaded.cameras, loaded.events})
             ASSERT_NE(p, nullptr) << "the game scene sets every instance";
 
         ASSERT_TRUE(s.Start("splash"));
@@ -154,11 +151,12 @@ TEST(WholeScene, LeavingTheGameSceneClearsItsSingletonsAndKeepsTheAnalytics) {
         EXPECT_EQ(left.ui, nullptr);
         EXPECT_EQ(left.player, nullptr);
         EXPECT_EQ(left.tutorial, nullptr);
+        EXPECT_EQ(left.cameras, nullptr);
         EXPECT_EQ(left.events, loaded.events) << "the analytics manager lives across scene loads";
     }
     const Instances ended;  // the world is gone
-    for (const void* p :
-         {ended.gameManager, ended.gameController, ended.ui, ended.player, ended.tutorial, ended.events})
+    for (const void* p : {ended.gameManager, ended.gameController, ended.ui, ended.player, ended.tutorial,
+                          ended.cameras, ended.events})
         EXPECT_EQ(p, nullptr);
 }
 

@@ -30,6 +30,7 @@
 #include "player/player_movement.h"
 #include "player/register_player_types.h"
 #include "player/stacker.h"
+#include "support/log_capture.h"
 
 namespace player_test {
 
@@ -119,8 +120,6 @@ class PlayerWorld {
 public:
     explicit PlayerWorld(const std::string& extra = "") {
         RegisterAll();
-        Log::SetCapture(&log);
-        Log::SetStderr(false);
         world.SetLayerNames({"Default", "Ground", "Player", "Trigger"});
         std::string error;
         loaded = LoadSceneText(world, BaseScene(), "player_base.json", error);
@@ -130,11 +129,6 @@ public:
             EXPECT_TRUE(loaded) << error;
         }
     }
-    ~PlayerWorld() {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-    }
-
     void Frame() { world.Frame(kDt, kDt); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -175,7 +169,8 @@ public:
     // The store outlives the world, so anything the world saves while it goes still has somewhere to go.
     MemorySaveStore store;
     CurrentSaveStore::Scope saves{&store};
-    std::vector<LogLine> log;
+    LogCapture capture;
+    std::vector<LogLine>& log = capture.lines;
     World world;
     bool loaded = false;
 };

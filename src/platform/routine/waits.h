@@ -28,7 +28,7 @@ struct RoutineWaitBase : RoutineWaitTag {
 
 /// Resumes in the first routines phase where game time >= start + seconds, never in the frame it began.
 struct [[nodiscard]] WaitSeconds : RoutineWaitBase {
-    explicit WaitSeconds(float seconds) : seconds(std::max(0.0f, seconds)) {}
+    explicit WaitSeconds(float wait) : seconds(std::max(0.0f, wait)) {}
     float seconds;  ///< [s] [Limit: >= 0; less (or NaN) waits one frame]
     template <class Handle>
     void await_suspend(Handle h) const noexcept {
@@ -38,7 +38,7 @@ struct [[nodiscard]] WaitSeconds : RoutineWaitBase {
 
 /// As WaitSeconds, on real time (simulated in headless runs).
 struct [[nodiscard]] WaitRealtime : RoutineWaitBase {
-    explicit WaitRealtime(float seconds) : seconds(std::max(0.0f, seconds)) {}
+    explicit WaitRealtime(float wait) : seconds(std::max(0.0f, wait)) {}
     float seconds;  ///< [s] [Limit: >= 0; less (or NaN) waits one frame]
     template <class Handle>
     void await_suspend(Handle h) const noexcept {
@@ -65,7 +65,7 @@ struct [[nodiscard]] EndOfFrame : RoutineWaitBase {
 /// Tests `predicate` once per routines phase, first in the next frame; resumes when it returns true.
 struct [[nodiscard]] WaitUntil : RoutineWaitBase {
     template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, std::decay_t<F>&>>>
-    explicit WaitUntil(F&& predicate) : predicate(std::forward<F>(predicate)) {}
+    explicit WaitUntil(F&& test) : predicate(std::forward<F>(test)) {}
     RoutinePredicate predicate;
     template <class Handle>
     void await_suspend(Handle h) noexcept {
@@ -76,7 +76,7 @@ struct [[nodiscard]] WaitUntil : RoutineWaitBase {
 /// Tests `predicate` once per routines phase, first in the next frame; resumes when it returns false.
 struct [[nodiscard]] WaitWhile : RoutineWaitBase {
     template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, std::decay_t<F>&>>>
-    explicit WaitWhile(F&& predicate) : predicate(std::forward<F>(predicate)) {}
+    explicit WaitWhile(F&& test) : predicate(std::forward<F>(test)) {}
     RoutinePredicate predicate;
     template <class Handle>
     void await_suspend(Handle h) noexcept {
