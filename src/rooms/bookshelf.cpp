@@ -12,7 +12,7 @@
 #include "player/stacker.h"
 #include "player/trigger_point.h"
 #include "presentation/camera_shaker.h"
-#include "presentation/tutorial_controller.h"
+#include "core/tutorial_controller.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_helpers.h"
 

@@ -9,7 +9,7 @@
 #include "player/stacker.h"
 #include "player/trigger_point.h"
 #include "player/wobblinger.h"
-#include "presentation/tutorial_controller.h"
+#include "core/tutorial_controller.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_helpers.h"
 #include "students/customer.h"

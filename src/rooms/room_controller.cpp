@@ -15,7 +15,7 @@
 #include "player/character_animations.h"
 #include "player/player_controller.h"
 #include "player/trigger_point.h"
-#include "presentation/tutorial_controller.h"
+#include "core/tutorial_controller.h"
 #include "presentation/virtual_camera_controller.h"
 #include "rooms/cleaner_woman.h"
 #include "rooms/dasalagebeli.h"
@@ -75,8 +75,10 @@ void RoomController::OpenForTheFirstTime() {
         ++gc->roomCount;
         gc->lastRoomOpened = &gameObject();
         SaveSystemManager::SaveField(SaveKeys::kRoomCount, gc->roomCount);
+        VaboEventsManager::CallProgressionEvent(gc->roomCount, gc->lastRoomOpened.Get());
+    } else {
+        VaboEventsManager::CallProgressionEvent(0, &gameObject());
     }
-    VaboEventsManager::CallProgressionEvent();
     StartRoutine(CameraChanger());
     if (Animator* animator = roomAnimator.Get()) animator->SetTrigger("Unlock");
     isUnlocked = true;

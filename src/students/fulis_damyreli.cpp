@@ -2,7 +2,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/routine/waits.h"
-#include "presentation/tutorial_controller.h"
+#include "core/tutorial_controller.h"
 #include "students/money_pile.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/ui/ui_text.h"
 #include "player/player_controller.h"
 #include "player/stacker.h"
-#include "presentation/tutorial_controller.h"
+#include "core/tutorial_controller.h"
 
 namespace {
 constexpr int kFirstClassroomMoney = 50;  // the tutorial pile's step ends once the count reaches this

@@ -14,7 +14,7 @@
 #include "platform/ui/ui_text.h"
 #include "player/stacker.h"
 #include "player/trigger_point.h"
-#include "presentation/tutorial_controller.h"
+#include "core/tutorial_controller.h"
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_places.h"

@@ -3,7 +3,7 @@
 #include "student_fixture.h"
 
 #include "platform/tween/tween_manager.h"
-#include "presentation/tutorial_controller.h"
+#include "core/tutorial_controller.h"
 #include "students/cash_place.h"
 
 namespace student_test {
