@@ -1,8 +1,8 @@
 #include "students/fulis_damyreli.h"
 
+#include "core/tutorial_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/routine/waits.h"
-#include "core/tutorial_controller.h"
 #include "students/money_pile.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/tutorial_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/log.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/ui_text.h"
 #include "player/player_controller.h"
 #include "player/stacker.h"
-#include "core/tutorial_controller.h"
 
 namespace {
 constexpr int kFirstClassroomMoney = 50;  // the tutorial pile's step ends once the count reaches this

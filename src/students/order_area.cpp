@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/tutorial_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/log.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/ui_text.h"
 #include "player/stacker.h"
 #include "player/trigger_point.h"
-#include "core/tutorial_controller.h"
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_places.h"

@@ -2,8 +2,8 @@
 // player collecting a pile item by item, each item counted and saved as it lands.
 #include "student_fixture.h"
 
-#include "platform/tween/tween_manager.h"
 #include "core/tutorial_controller.h"
+#include "platform/tween/tween_manager.h"
 #include "students/cash_place.h"
 
 namespace student_test {
