@@ -1,6 +1,6 @@
 #include "rooms/ashenebul.h"
 
-#include "presentation/tutorial_controller.h"
+#include "core/tutorial_controller.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_places.h"
 

@@ -1,6 +1,7 @@
 #include "rooms/bookshelf.h"
 
 #include "core/game_manager.h"
+#include "core/tutorial_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/routine/waits.h"
@@ -12,7 +13,6 @@
 #include "player/stacker.h"
 #include "player/trigger_point.h"
 #include "presentation/camera_shaker.h"
-#include "presentation/tutorial_controller.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_helpers.h"
 

@@ -1,5 +1,6 @@
 #include "rooms/magida_controller.h"
 
+#include "core/tutorial_controller.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/routine/waits.h"
 #include "platform/scene/world.h"
@@ -9,7 +10,6 @@
 #include "player/stacker.h"
 #include "player/trigger_point.h"
 #include "player/wobblinger.h"
-#include "presentation/tutorial_controller.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_helpers.h"
 #include "students/customer.h"

@@ -3,6 +3,7 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/save_system_manager.h"
+#include "core/tutorial_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/virtual_camera.h"
@@ -15,7 +16,6 @@
 #include "player/character_animations.h"
 #include "player/player_controller.h"
 #include "player/trigger_point.h"
-#include "presentation/tutorial_controller.h"
 #include "presentation/virtual_camera_controller.h"
 #include "rooms/cleaner_woman.h"
 #include "rooms/dasalagebeli.h"
@@ -71,12 +71,13 @@ void RoomController::OnEnable() {
 }
 
 void RoomController::OpenForTheFirstTime() {
-    if (GameController* gc = GameController::instance) {
+    GameController* gc = GameController::instance;
+    if (gc) {
         ++gc->roomCount;
         gc->lastRoomOpened = &gameObject();
         SaveSystemManager::SaveField(SaveKeys::kRoomCount, gc->roomCount);
     }
-    VaboEventsManager::CallProgressionEvent();
+    VaboEventsManager::CallProgressionEvent(gc ? gc->roomCount : 0, &gameObject());
     StartRoutine(CameraChanger());
     if (Animator* animator = roomAnimator.Get()) animator->SetTrigger("Unlock");
     isUnlocked = true;

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../core/core_fixture.h"
-#include "core/game_app.h"
+#include "game_app.h"
 #include "platform/audio/audio.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
