@@ -71,14 +71,13 @@ void RoomController::OnEnable() {
 }
 
 void RoomController::OpenForTheFirstTime() {
-    if (GameController* gc = GameController::instance) {
+    GameController* gc = GameController::instance;
+    if (gc) {
         ++gc->roomCount;
         gc->lastRoomOpened = &gameObject();
         SaveSystemManager::SaveField(SaveKeys::kRoomCount, gc->roomCount);
-        VaboEventsManager::CallProgressionEvent(gc->roomCount, gc->lastRoomOpened.Get());
-    } else {
-        VaboEventsManager::CallProgressionEvent(0, &gameObject());
     }
+    VaboEventsManager::CallProgressionEvent(gc ? gc->roomCount : 0, &gameObject());
     StartRoutine(CameraChanger());
     if (Animator* animator = roomAnimator.Get()) animator->SetTrigger("Unlock");
     isUnlocked = true;

@@ -258,6 +258,12 @@ TEST(WholeSceneLayout, StudentsFindAWayFromTheEntranceIntoEveryGroundWingRoom) {
     };
     const Vec3 leavePoint{-2, 0, -8};
     std::vector<Vec3> path;
+    // Closed until built: the built rooms open their areas when they appear.
+    for (const Case& c : cases)
+        EXPECT_NE(nav.FindPath(leavePoint, c.goal, path), NavPathStatus::Full) << c.room;
+    for (const char* room :
+         {"School/GroundWing/Classroom1", "School/GroundWing/Office", "School/GroundWing/Toilets1"})
+        s.Object(room).SetActive(true);
     for (const Case& c : cases) {
         ASSERT_EQ(nav.FindPath(leavePoint, c.goal, path), NavPathStatus::Full) << c.room;
         bool throughDoor = false;
