@@ -121,7 +121,12 @@ bool Customer::pathComplete() {
     }
     if (leavingSchool && Arrived(agent ? agent->stoppingDistance : 0)) {
         leavingSchool = false;
-        world().Destroy(&gameObject());
+        // The desk has usually scheduled this student's end already, and a second Destroy would wait
+        // for that time: at the exit it goes now.
+        if (gameObject().destroyPending())
+            world().DestroyImmediate(&gameObject());
+        else
+            world().Destroy(&gameObject());
     }
     return false;
 }

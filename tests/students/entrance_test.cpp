@@ -131,12 +131,16 @@ TEST_F(StudentTest, AStudentGoingHomeIsDestroyedAtTheExitAndLeavesNoListEntry) {
     MovePlayer(Vec3(6, 0, -6));
     Customer* s = Entrance().shignitMyofiStudentebi[0].Get();
     ASSERT_TRUE(RunUntil([&] { return Classroom().magidaControllers[0]->hasStudent; }, 10));
-    // Sent home while still listed (as a desk's time-out would leave it): it walks out and is gone.
+    // Sent home while still listed, its end already scheduled as a desk does: it walks out and is gone
+    // on arrival, not when the desk's 30 s run out.
+    world.Destroy(&s->gameObject(), 30);
     s->ChooseOtherRoomWithDraw(100);
     EXPECT_TRUE(s->leavingSchool);
     EXPECT_TRUE(s->wasvla);
     const Ref<Customer> ref(s);
-    ASSERT_TRUE(RunUntil([&] { return !ref; }, 20)) << "destroyed on arrival at the exit";
+    ASSERT_TRUE(RunUntil([&] { return !ref || !ref->leavingSchool; }, 20)) << "it reaches the exit";
+    Frames(1);
+    EXPECT_FALSE(ref) << "destroyed on arrival at the exit";
     Frames(1);
     EXPECT_EQ(Inside(), 0);
     EXPECT_TRUE(Classroom().students.empty()) << "a room counting exactly 4 would stay full for ever";
