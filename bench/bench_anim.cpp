@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "platform/anim/anim_types.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_system.h"

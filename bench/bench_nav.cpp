@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "platform/log.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"

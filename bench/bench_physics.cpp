@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/camera.h"
 #include "platform/input/joystick.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "platform/save/save_transaction.h"
 #include "platform/save/sqlite_save_store.h"
 

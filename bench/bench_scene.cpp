@@ -1,7 +1,7 @@
 // Scene object costs: instantiating and destroying a small template.
 #include <benchmark/benchmark.h>
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "platform/scene/scene.h"
 #include "platform/serial/registry.h"
 

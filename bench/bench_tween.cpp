@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tween_manager.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "platform/camera/camera.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene.h"
