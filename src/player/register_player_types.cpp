@@ -9,6 +9,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_types.h"
+#include "platform/serial/shape_types.h"
 #include "player/char_animation_event_controller.h"
 #include "player/character_animations.h"
 #include "player/player_controller.h"

@@ -11,6 +11,7 @@
 #include "platform/app/app.h"
 #include "platform/scene/shape.h"
 #include "platform/serial/call.h"
+#include "platform/serial/shape_types.h"
 #include "serial_test_types.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/shape.h"
 #include "platform/serial/registry.h"
+#include "platform/serial/shape_types.h"
 
 namespace {
 

@@ -25,6 +25,7 @@ public:
 
     Animator() = default;
     Animator(const Animator& other);  // copies the settings; the copy starts in its default state
+    Animator& operator=(const Animator&) = delete;  // no in-place reset: the template pool copies anew
 
     // --- parameters: an unknown name or a wrong kind logs one warning per animator and name -------
     void SetFloat(std::string_view name, float value);

@@ -10,6 +10,7 @@
 #include "platform/render/character_look.h"
 #include "platform/scene/shape.h"
 #include "platform/ui/ui_types.h"
+#include "platform/serial/shape_types.h"
 
 void RegisterPlatformTypes() {
     RegisterShapeTypes();

@@ -65,6 +65,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class TemplatePool;
     GameObject* owner_ = nullptr;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -121,6 +122,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Component;
+    friend class TemplatePool;
     Component* Attach(std::unique_ptr<Component> c);
 
     World* world_ = nullptr;
@@ -132,6 +134,9 @@ private:
     bool keepAcrossLoads_ = false;
     bool isPrototype_ = false;  // lives in the template store, never runs
     size_t slot_ = 0;           // index in the world's object list
+    int pool_ = -1;             // part of a pooled copy: its pool, copy and place in the copy
+    int poolCopy_ = -1;
+    int poolMember_ = -1;
 };
 
 template <class T>
