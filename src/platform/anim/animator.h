@@ -116,7 +116,7 @@ private:
 
     bool ready() const { return rt_.compiled && !rt_.needsReset; }
     void EnsureReady();
-    /// Derives the run-time tables from `set` (allocates; once per set).
+    /// Derives the run-time tables from `set` (allocates only while the tables grow past their peak).
     void Compile();
     /// Default state, default values; no allocation.
     void Reset();

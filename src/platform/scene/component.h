@@ -57,6 +57,9 @@ protected:
     virtual void Tick() {}
     virtual void LateTick() {}
     virtual void OnDestroy() {}
+    /// The template pool made this copy to keep idle (inactive, no other callback has run): take
+    /// run-time buffers here, so that spawning it allocates nothing.
+    virtual void OnPooled() {}
 
 public:
     /// Trigger contacts, delivered in the physics phase (exits before enters).

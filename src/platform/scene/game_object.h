@@ -61,6 +61,8 @@ public:
     Transform* Find(std::string_view path) const;
     /// "Root/Child/Grandchild".
     std::string Path() const;
+    /// Room for `count` children, so that many can join without allocating (a pile's holder).
+    void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
 
 private:
     friend class GameObject;

@@ -52,6 +52,8 @@ int TemplatePool::Grow(Pool& pool, int poolIndex, const GameObject& source) {
         m->poolMember_ = static_cast<int>(i);
         if (i > 0) c.parents[i] = m->transform_.parent_->owner_->poolMember_;
     }
+    for (GameObject* m : c.members)
+        for (auto& comp : m->components_) comp->OnPooled();
     pool.idle.reserve(pool.copies.size());
     return index;
 }
@@ -84,6 +86,7 @@ GameObject* TemplatePool::Take(const GameObject& source) {
         GameObject* root = c.members[0];
         EraseFrom(world_.poolStore_->transform_.children_, &root->transform_);
         root->transform_.parent_ = nullptr;
+        root->isPrototype_ = false;  // a scene root now; below a parent it follows the parent
         return root;
     }
 }
