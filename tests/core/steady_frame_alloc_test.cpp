@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ TEST(SteadyFrames, WalkingPickingUpAndCarryingAllocateNothing) {
 
     float t = 0;
     uint64_t counted = 0;
+    int countedFrames = 0;
     std::vector<std::string> offenders;  // filled after the frame, outside the count
     for (const Leg& leg : kWalk) {
         for (float held = 0; held < leg.seconds - 1e-4f; held += kDt) {
@@ -55,6 +57,7 @@ TEST(SteadyFrames, WalkingPickingUpAndCarryingAllocateNothing) {
                 s.Stick(glm::normalize(leg.dir));
             s.world.Frame(kDt, kDt);
             const uint64_t made = alloc_counter::Count() - before;
+            countedFrames += counting;
             if (counting && made > 0) {
                 counted += made;
                 if (offenders.size() < 10)
@@ -64,6 +67,8 @@ TEST(SteadyFrames, WalkingPickingUpAndCarryingAllocateNothing) {
         }
     }
     EXPECT_GE(t, 30.0f - 1e-3f);
+    std::printf("steady frames: %llu allocations in %d frames of %.0f ms\n",
+                static_cast<unsigned long long>(counted), countedFrames, kDt * 1000);
     EXPECT_EQ(books.childCount(), 2) << "the walk picks up both loose books and keeps them";
     EXPECT_EQ(counted, 0u) << "allocations in steady frames (count at game time): "
                            << ::testing::PrintToString(offenders);
