@@ -97,12 +97,7 @@ bool TemplatePool::Match(Copy& copy, const GameObject& source, size_t& next, int
     GameObject* m = copy.members[next++];
     if (!m || copy.parents[static_cast<size_t>(self)] != parent) return false;
     m->name = source.name;
-    m->tag = source.tag;
-    m->layer = source.layer;
-    m->activeSelf_ = source.activeSelf_;
-    m->transform_.localPosition_ = source.transform_.localPosition_;
-    m->transform_.localRotation_ = source.transform_.localRotation_;
-    m->transform_.localScale_ = source.transform_.localScale_;
+    World::CopyObjectFields(*m, source);
     remap_.emplace_back(source.handle().index, m->handle());
     remap_.emplace_back(source.transform_.handle().index, m->transform_.handle());
     const auto& assign = GetComponentTypeHooks().assign;

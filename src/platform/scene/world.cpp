@@ -160,12 +160,7 @@ GameObject* World::Instantiate(const GameObject& source, Transform* parent) {
     BeginBuild();
     auto copyTree = [&](auto& self, const GameObject& src, Transform* under) -> GameObject* {
         GameObject* dst = NewObject(src.name, under);
-        dst->tag = src.tag;
-        dst->layer = src.layer;
-        dst->activeSelf_ = src.activeSelf_;
-        dst->transform_.localPosition_ = src.transform_.localPosition_;
-        dst->transform_.localRotation_ = src.transform_.localRotation_;
-        dst->transform_.localScale_ = src.transform_.localScale_;
+        CopyObjectFields(*dst, src);
         map[src.handle().index] = dst->handle();
         map[src.transform_.handle().index] = dst->transform_.handle();
         for (auto& c : src.components_) {
@@ -205,12 +200,8 @@ GameObject* World::Instantiate(const GameObject& source, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const Template& t, Transform* parent) {
-    GameObject* proto = t.prototype.Get();
-    if (!proto) {
-        Log::Warning("Instantiate: the template is empty or gone");
-        return nullptr;
-    }
-    return Instantiate(*proto, parent);
+    GameObject* proto = PrototypeOf(t, "Instantiate");
+    return proto ? Instantiate(*proto, parent) : nullptr;
 }
 
 GameObject* World::Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
@@ -245,47 +236,51 @@ void World::ActivateBuilt() {
 }
 
 GameObject* World::Spawn(const GameObject& source, Transform* parent) {
-    GameObject* root = pool_.Take(source);
-    if (!root) return nullptr;
-    if (parent) {
-        root->transform_.parent_ = parent;
-        parent->children_.push_back(&root->transform_);
-    } else {
-        roots_.push_back(root);
-    }
-    scratch_.push_back(root);
-    if (!building()) ActivateBuilt();
-    return root;
+    return Wake(pool_.Take(source), parent, nullptr);
 }
 
 GameObject* World::Spawn(const Template& t, Transform* parent) {
-    GameObject* proto = t.prototype.Get();
-    if (!proto) {
-        Log::Warning("Spawn: the template is empty or gone");
-        return nullptr;
-    }
-    return Spawn(*proto, parent);
+    GameObject* proto = PrototypeOf(t, "Spawn");
+    return proto ? Spawn(*proto, parent) : nullptr;
 }
 
 GameObject* World::Spawn(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
-    GameObject* proto = t.prototype.Get();
-    if (!proto) {
-        Log::Warning("Spawn: the template is empty or gone");
-        return nullptr;
-    }
-    GameObject* root = pool_.Take(*proto);
-    if (!root) return nullptr;
+    GameObject* proto = PrototypeOf(t, "Spawn");
+    if (!proto) return nullptr;
+    const std::pair<Vec3, Quat> pose(position, rotation);
+    return Wake(pool_.Take(*proto), parent, &pose);
+}
+
+GameObject* World::Wake(GameObject* copy, Transform* parent, const std::pair<Vec3, Quat>* pose) {
+    if (!copy) return nullptr;
     if (parent) {
-        root->transform_.parent_ = parent;
-        parent->children_.push_back(&root->transform_);
+        copy->transform_.parent_ = parent;
+        parent->children_.push_back(&copy->transform_);
     } else {
-        roots_.push_back(root);
+        roots_.push_back(copy);
     }
-    root->transform_.SetPosition(position);
-    root->transform_.SetRotation(rotation);
-    scratch_.push_back(root);
+    if (pose) {
+        copy->transform_.SetPosition(pose->first);
+        copy->transform_.SetRotation(pose->second);
+    }
+    scratch_.push_back(copy);
     if (!building()) ActivateBuilt();
-    return root;
+    return copy;
+}
+
+GameObject* World::PrototypeOf(const Template& t, const char* caller) {
+    GameObject* proto = t.prototype.Get();
+    if (!proto) Log::Warning(Format("%s: the template is empty or gone", caller));
+    return proto;
+}
+
+void World::CopyObjectFields(GameObject& to, const GameObject& from) {
+    to.tag = from.tag;
+    to.layer = from.layer;
+    to.activeSelf_ = from.activeSelf_;
+    to.transform_.localPosition_ = from.transform_.localPosition_;
+    to.transform_.localRotation_ = from.transform_.localRotation_;
+    to.transform_.localScale_ = from.transform_.localScale_;
 }
 
 void World::Destroy(GameObject* object, float delay) {

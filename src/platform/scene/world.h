@@ -166,6 +166,12 @@ private:
     void RunActivation(const std::vector<GameObject*>& subtree);
     /// On-create/on-enable of every subtree waiting in scratch_ (what EndBuild and Spawn wake).
     void ActivateBuilt();
+    /// Puts a copy taken from the pool under `parent` (or at the root), at `pose` when given, and wakes it.
+    GameObject* Wake(GameObject* copy, Transform* parent, const std::pair<Vec3, Quat>* pose);
+    /// The template's prototype, or null with a warning naming `caller`.
+    static GameObject* PrototypeOf(const Template& t, const char* caller);
+    /// Tag, layer, active flag and local pose (not the name, which a copy may already hold).
+    static void CopyObjectFields(GameObject& to, const GameObject& from);
     void UpdateEnabledState(Component& c);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
