@@ -24,6 +24,10 @@ void PlayerController::OnCreate() {
         s->collector->ReserveChildren(playerToiletStackCapacity);
 }
 
+void PlayerController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 int PlayerController::WalkerIndex() const {
     const PlayerMovement* movement = playerMovement.Get();
     return movement ? movement->playerIndex : 0;

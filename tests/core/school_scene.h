@@ -16,7 +16,7 @@
 #include "platform/scene/world.h"
 #include "platform/serial/scene_loader.h"
 #include "platform/ui/ui_text.h"
-#include "support/game_instances.h"
+#include "support/log_capture.h"
 
 /// A world that loads scenes from the repository's assets, with a memory save store and the log captured.
 class School {
@@ -26,20 +26,12 @@ public:
     School() {
         RegisterPlatformTypes();
         RegisterGameTypes();
-        ClearGameInstances();
-        Log::SetStderr(false);
-        Log::SetCapture(&log);
         const std::string assets = std::string(SCHOOL_SOURCE_DIR) + "/assets";
         ProjectSettings settings;
         std::string error;
         EXPECT_TRUE(LoadProjectSettings(assets, settings, error)) << error;
         InstallAssetLoaders(world, assets, settings);
     }
-    ~School() {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-    }
-
     bool Start(const char* scene) {
         std::string error;
         const bool ok = world.LoadSceneNow(scene, error);
@@ -81,6 +73,7 @@ public:
 
     MemorySaveStore store;
     CurrentSaveStore::Scope saves{&store};
-    std::vector<LogLine> log;
+    LogCapture capture;
+    std::vector<LogLine>& log = capture.lines;
     World world;
 };

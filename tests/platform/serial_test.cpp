@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +11,7 @@
 #include "platform/serial/call.h"
 #include "platform/serial/shape_types.h"
 #include "serial_test_types.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -398,7 +397,9 @@ TEST(SerialAssets, SampleSceneLoadsFromTheAssetsFolder) {
 TEST(SerialAssets, TemplateFilesLoadOnceAndMissingOnesAreNamed) {
     RegisterTypes();
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("serial_assets_" + std::to_string(::getpid()));
+    const TempDir temp("serial-assets");
+    const fs::path dir = temp.path();
+    ASSERT_FALSE(dir.empty());
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "templates");
     auto write = [&](const fs::path& p, const char* text) { std::ofstream(p) << text; };
@@ -424,7 +425,6 @@ TEST(SerialAssets, TemplateFilesLoadOnceAndMissingOnesAreNamed) {
               std::string::npos)
         << error;
     EXPECT_NE(error.find("templates/ghost.json"), std::string::npos) << error;
-    fs::remove_all(dir);
 }
 
 }  // namespace
