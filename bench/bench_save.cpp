@@ -64,6 +64,8 @@ void BM_SaveSetInt(benchmark::State& state) {
     std::sort(samples.begin(), samples.end());
     state.counters["p50_ns"] = static_cast<double>(samples[samples.size() / 2]);
     state.counters["p99_ns"] = static_cast<double>(samples[samples.size() * 99 / 100]);
+    state.counters["p999_ns"] = static_cast<double>(samples[samples.size() * 999 / 1000]);
+    state.counters["max_ns"] = static_cast<double>(samples.back());
 }
 BENCHMARK(BM_SaveSetInt)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -476,8 +476,37 @@ std::string MakeSaveBytes(const ScratchDir& scratch) {
     return ReadFile(file);
 }
 
+// The write-ahead log a killed game leaves beside its save: keys first saved and closed, then some
+// changed by a game killed before it checkpointed.
+std::string LeftLog(const std::string& dir, char prefix) {
+    {
+        auto store = OpenSqlite(dir);
+        for (int i = 0; i < 60; ++i) store->SetInt(prefix + std::to_string(i), i);
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::string error;
+        auto store = SqliteSaveStore::Open(dir, &error);
+        for (int i = 0; i < 10; ++i) store->SetInt(prefix + std::to_string(i), 100 + i);
+        ::_exit(0);  // no close: the log stays
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return ReadFile(dir + "/save.sqlite3-wal");
+}
+
 TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
     ScratchDir scratch;
+    // A good save with the log of another save beside it: the other save's table pages over this
+    // one's index. quick_check passes it; every lookup by key then fails.
+    ScratchDir otherSave, thisSave;
+    const std::string otherLog = LeftLog(otherSave.path(), 'a');
+    ASSERT_GT(otherLog.size(), 32u);
+    {
+        auto store = OpenSqlite(thisSave.path());
+        for (int i = 0; i < 60; ++i) store->SetInt("b" + std::to_string(i), i);
+    }
+    const std::string thisSaveBytes = ReadFile(thisSave.File("save.sqlite3"));
     const std::string good = MakeSaveBytes(scratch);
     ASSERT_GT(good.size(), 4096u * 6);
     std::string scrambled = good;
@@ -493,13 +522,15 @@ TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
         const char* what;
         std::string bytes;   // what save.sqlite3 holds; empty: a folder stands in its place
         const char* reason;  // a piece of the error line
+        std::string log;     // what save.sqlite3-wal holds; empty: no log
     };
     const Case cases[] = {
-        {"garbage bytes", std::string(5000, '\x5a'), "not a database"},
-        {"scrambled pages", scrambled, "quick_check"},
-        {"cut short", good.substr(0, 4096 * 3), "malformed"},
-        {"prefs table of another shape", wrongShape, "key"},
-        {"folder in its place", "", "open"},
+        {"log of another save", thisSaveBytes, "integrity_check", otherLog},
+        {"garbage bytes", std::string(5000, '\x5a'), "not a database", ""},
+        {"scrambled pages", scrambled, "integrity_check", ""},
+        {"cut short", good.substr(0, 4096 * 3), "malformed", ""},
+        {"prefs table of another shape", wrongShape, "key", ""},
+        {"folder in its place", "", "open", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -510,6 +541,7 @@ TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
         } else {
             WriteFile(file, c.bytes);
         }
+        if (!c.log.empty()) WriteFile(file + "-wal", c.log);
         LogCapture log;
         auto store = OpenSqlite(dir.path());
         ASSERT_TRUE(store);
@@ -526,8 +558,12 @@ TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
         } else {
             EXPECT_TRUE(ReadFile(aside) == c.bytes) << "changed before it was set aside";
         }
+        if (!c.log.empty()) {
+            EXPECT_TRUE(ReadFile(aside + "-wal") == c.log) << "the log was not set aside as it was";
+        }
 
         EXPECT_FALSE(store->HasKey("key0"));
+        EXPECT_FALSE(store->HasKey("b0"));
         EXPECT_EQ(store->GetInt("coins", 3), 3);
         store->SetInt("coins", 4);
         store.reset();
@@ -582,7 +618,7 @@ TEST(SqliteSaveStore, CompanionsMoveAsideWithTheDamagedFile) {
     auto store = OpenSqlite(dir.path());
     ASSERT_TRUE(store);
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
-    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("quick_check"), std::string::npos)
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("integrity_check"), std::string::npos)
         << log.Texts(LogLevel::Error)[0];
     const std::string aside = file + ".corrupt-" + std::to_string(kNow);
     EXPECT_TRUE(ReadFile(aside + "-wal") == wal) << "the log was not kept as it was";
