@@ -468,10 +468,11 @@ std::string MakeSaveBytes(const ScratchDir& scratch) {
     const std::string file = scratch.File("model.sqlite3");
     {
         RawDb raw(file);
-        raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value)");
+        raw.Exec("BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY, value)");
         for (int i = 0; i < 200; ++i)
             raw.Exec("INSERT INTO prefs VALUES('key" + std::to_string(i) + "', '" + std::string(100, 'v') +
                      "')");
+        raw.Exec("COMMIT");
     }
     return ReadFile(file);
 }
