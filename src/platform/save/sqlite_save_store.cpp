@@ -9,44 +9,23 @@
 #include <utility>
 
 #include "platform/log.h"
+#include "platform/save/set_aside.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
+// Moves the file and its companions to the first free save.sqlite3.corrupt-<time>[-<n>] name.
+std::string SetAside(const std::string& path, int64_t now, std::string* error) {
+    return SetFileAside(path, kCompanions, now, error);
+}
+
 int Len(std::string_view s) { return static_cast<int>(s.size()); }
 
 // A null pointer would bind SQL NULL instead of an empty text.
 void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
     sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", Len(text), SQLITE_STATIC);
-}
-
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
-}
-
-// Moves the file and its companions to the first free save.sqlite3.corrupt-<time>[-<n>] name.
-std::string SetAside(const std::string& path, int64_t now, std::string* error) {
-    const std::string base = Format("%s.corrupt-%lld", path.c_str(), static_cast<long long>(now));
-    std::string aside = base;
-    for (int n = 1;; ++n) {
-        bool taken = Exists(aside);
-        for (const char* c : kCompanions) taken = taken || Exists(aside + c);
-        if (!taken) break;
-        aside = Format("%s-%d", base.c_str(), n);
-    }
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) {
-        *error = ec.message();
-        return {};
-    }
-    for (const char* c : kCompanions) {
-        if (Exists(path + c)) fs::rename(path + c, aside + c, ec);
-    }
-    return aside;
 }
 
 // integrity_check reports many problems in one text; the log gets the start of it, on one line.
@@ -485,11 +464,11 @@ bool SqliteSaveStore::Recover(const std::string& reason) {
     Close();
     std::string aside;
     std::string moveError = "no file to move";
-    if (Exists(path_)) {
+    if (PathExists(path_)) {
         const int64_t now = settings_.unixClock ? settings_.unixClock() : SystemUnixTime();
         aside = SetAside(path_, now, &moveError);
     }
-    Status status = aside.empty() && Exists(path_) ? Status{Verdict::Fail, moveError} : Connect();
+    Status status = aside.empty() && PathExists(path_) ? Status{Verdict::Fail, moveError} : Connect();
     bool ok = status.verdict == Verdict::Ok && sqlite3_step(begin_) == SQLITE_DONE;
     if (db_) sqlite3_reset(begin_);
     for (auto it = keep.begin(); ok && it != keep.end(); ++it)
