@@ -77,7 +77,8 @@ Saved ReadWithStore(const std::string& dir) {
     return out;
 }
 
-// Writes 1, 2, 3, ... under "counter" and tells the parent after each write returns. Every even
+// Tells the parent once it has opened the store, then writes 1, 2, 3, ... under "counter" and tells
+// the parent after each write returns. Every even
 // value also lands, in one transaction with it, as "pair" and a note.
 [[noreturn]] void RunWriter(const std::string& dir, int ackFd) {
     ::alarm(10);  // never outlive a parent that stopped early
@@ -85,6 +86,8 @@ Saved ReadWithStore(const std::string& dir) {
     auto store = SqliteSaveStore::Open(dir, &error);
     if (!store) ::_exit(2);
     int32_t n = store->GetInt("counter", 0);
+    // Opened: the kill is meant for the writes (opening may wait for the disk).
+    if (::write(ackFd, &n, sizeof n) != sizeof n) ::_exit(4);
     for (;;) {
         ++n;
         if (n % 2 == 0) {
@@ -125,6 +128,8 @@ TEST(SqliteSaveStoreKill, AcknowledgedWritesSurviveSigkill) {
             RunWriter(dir, fds[1]);
         }
         ::close(fds[1]);
+        int32_t opened = 0;
+        ASSERT_EQ(::read(fds[0], &opened, sizeof opened), static_cast<ssize_t>(sizeof opened));
         ::usleep(static_cast<useconds_t>(delayUs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;

@@ -172,6 +172,11 @@ SqliteSaveStore::Status SqliteSaveStore::Connect() {
     sqlite3_wal_hook(db_, &SqliteSaveStore::OnWalCommit, this);
     std::error_code ec;
     walFrames_ = fs::file_size(path_ + "-wal", ec) > 32 && !ec ? settings_.checkpointFrames : 0;
+    // The first write into a new log flushes the disk (twice when it creates the file): done here, at
+    // start-up, and not in the game's first save.
+    rc = sqlite3_step(restartLog_);
+    sqlite3_reset(restartLog_);
+    if (rc != SQLITE_DONE) return Failure(rc, "first write");
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
 }
