@@ -53,6 +53,8 @@ void ReportSpread(benchmark::State& state, std::vector<int64_t>& samples) {
     state.counters["p99_ns"] = static_cast<double>(samples[samples.size() * 99 / 100]);
     state.counters["p999_ns"] = static_cast<double>(samples[samples.size() * 999 / 1000]);
     state.counters["max_ns"] = static_cast<double>(samples.back());
+    state.counters["over_1ms"] = static_cast<double>(
+        samples.end() - std::upper_bound(samples.begin(), samples.end(), int64_t{1000000}));
 }
 
 // Writes without a pause: the log only reaches the file when it holds forceFrames pages (then the
@@ -80,11 +82,13 @@ BENCHMARK(BM_SaveSetInt)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(tr
 
 // As the game writes: bursts (a pick-up, a payment) with pauses between them, in which the
 // checkpoint thread copies the log into the file. The quiet time is shortened from 1 s to 20 ms so
-// the run stays short; the pauses (untimed) are 60 ms.
+// the run stays short; the pauses (untimed) are 150 ms, so a checkpoint (three disk flushes, ≈ 12 ms
+// here) ends before the next burst unless the disk is slow to flush.
 void BM_SaveSetIntInBursts(benchmark::State& state) {
     BenchDir dir;
     SqliteSaveSettings settings;
     settings.quietSeconds = 0.02;
+    settings.checkpointFrames = 256;  // a checkpoint every 4 bursts
     auto store = OpenFilled(dir, state, settings);
     if (!store) return;
     constexpr int kBurst = 64;
@@ -99,15 +103,16 @@ void BM_SaveSetIntInBursts(benchmark::State& state) {
             if (samples.size() < samples.capacity()) samples.push_back(took.count());
         }
         state.PauseTiming();
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         state.ResumeTiming();
     }
     state.counters["writes"] = static_cast<double>(samples.size());
     ReportSpread(state, samples);
 }
-BENCHMARK(BM_SaveSetIntInBursts)->UseRealTime()->Iterations(200)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveSetIntInBursts)->UseRealTime()->Iterations(100)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// Start-up: opening a save of a few KB (300 keys), with the whole-file check and the read of every row.
+// Start-up: opening a save of a few KB (300 keys): the whole-file check, the read of every row and
+// the first write into the log (two disk flushes, ≈ 8 ms of the time here; the CPU time is the rest).
 void BM_SaveOpen(benchmark::State& state) {
     BenchDir dir;
     OpenFilled(dir, state).reset();

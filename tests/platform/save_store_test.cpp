@@ -784,6 +784,28 @@ TEST(SqliteSaveStore, FileDamagedDuringPlayIsSetAsideAndRewrittenFromWhatTheStor
     EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
 }
 
+// The store's thread copies the log into the file once writes pause: the file alone then holds them.
+TEST(SqliteSaveStore, AQuietMomentCopiesTheLogIntoTheFile) {
+    ScratchDir dir, scratch;
+    SqliteSaveSettings settings = kFixedClock;
+    settings.quietSeconds = 0.02;
+    settings.checkpointFrames = 1;
+    auto store = OpenSqlite(dir.path(), settings);
+    store->SetInt("coins", 5);
+    std::vector<std::string> found;
+    for (int tries = 0; tries < 200 && found != std::vector<std::string>{"5"}; ++tries) {
+        ::usleep(20000);
+        WriteFile(scratch.File("copy.sqlite3"), ReadFile(dir.File("save.sqlite3")));  // without its log
+        RawDb copy(scratch.File("copy.sqlite3"));
+        found = copy.Column("SELECT value FROM prefs WHERE key = 'coins'");
+    }
+    EXPECT_EQ(found, std::vector<std::string>{"5"});
+    store->SetInt("coins", 6);  // writes go on into the restarted log
+    store.reset();
+    RawDb raw(dir.File("save.sqlite3"));
+    EXPECT_EQ(raw.Column("SELECT value FROM prefs WHERE key = 'coins'"), std::vector<std::string>{"6"});
+}
+
 TEST(OpenSaveStore, CreatesTheFolderOrSaysWhyNot) {
     ScratchDir dir;
     const std::string nested = dir.File("a/b/c");

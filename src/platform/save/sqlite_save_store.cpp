@@ -547,11 +547,6 @@ int SqliteSaveStore::OnWalCommit(void* self, sqlite3*, const char*, int frames) 
     return SQLITE_OK;
 }
 
-void SqliteSaveStore::Checkpoint() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    CheckpointLocked();
-}
-
 // Copies the log into the file, then writes once so the log restarts here (the first write into a
 // restarted log flushes the disk) and not in the game's next write.
 void SqliteSaveStore::CheckpointLocked() {

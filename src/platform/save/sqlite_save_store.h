@@ -64,10 +64,6 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
-    /// Copies the log into the file now, on the calling thread (waits for the disk). The store does
-    /// this by itself at quiet moments; tests and tools call it to know it has happened.
-    void Checkpoint();
-
 private:
     enum class Verdict { Ok, SetAside, Fail };
     struct Status {
