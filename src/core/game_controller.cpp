@@ -4,9 +4,9 @@
 
 #include "core/game_manager.h"
 #include "core/save_system_manager.h"
+#include "core/tutorial_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "platform/log.h"
-#include "presentation/tutorial_controller.h"
 
 namespace {
 constexpr int kClassroomShownFromStep = 1;
@@ -33,19 +33,20 @@ float ClampSaved(const char* key, float saved, float lo, float hi) {
 }
 }  // namespace
 
-void GameController::OnCreate() {
-    instance = this;
-    live_ = Ref<GameController>(this);
+void GameController::OnCreate() { instance = this; }
+
+void GameController::OnDestroy() {
+    if (instance == this) instance = nullptr;
 }
 
 void GameController::FirstTick() {
     SetUpGame();
     roomCount = SaveSystemManager::LoadField(SaveKeys::kRoomCount, roomCount);
-    GameManager* gm = GameManager::Live();
+    GameManager* gm = GameManager::instance;
     LoadWaitingTime(gm);
     if (gm) LoadPlayerSpeed(*gm);
     VaboEventsManager::CallGameplayStarted();
-    if (VaboEventsManager* events = VaboEventsManager::Live()) events->StartPlayTimeForAnalytics();
+    if (VaboEventsManager* events = VaboEventsManager::instance) events->StartPlayTimeForAnalytics();
 
     const TutorialController* tutorial = TutorialController::instance;
     if (!tutorial) return;
@@ -75,5 +76,5 @@ void GameController::LoadPlayerSpeed(GameManager& gm) {
 }
 
 void GameController::SetUpGame() {
-    if (GameManager* gm = GameManager::Live()) gm->resourcesManager.SetUpResourcesSave();
+    if (GameManager* gm = GameManager::instance) gm->resourcesManager.SetUpResourcesSave();
 }
