@@ -1,7 +1,8 @@
 // The native save store: one SQLite file, DIR/save.sqlite3, table prefs(key TEXT PRIMARY KEY, value).
-// Cost: a write ≈ 7 µs median and never waits for the disk's flush (bench_save); no allocation per write
-// of an existing key; a read is a map lookup (every value is also held in memory); opening runs
-// PRAGMA integrity_check and reads every row (≈ 1 ms for a save of a few KB). One checkpoint thread.
+// Cost: a write ≈ 8 µs median, p99.9 ≈ 40 µs, and never flushes the disk itself (bench_save); no
+// allocation per write of an existing key; a read is a map lookup (every value is also held in memory);
+// opening runs PRAGMA integrity_check, reads every row and makes the log's first write (≈ 1 ms of CPU
+// for a save of a few KB, plus two disk flushes). One checkpoint thread, asleep but once per quietSeconds.
 #pragma once
 
 #include <chrono>
