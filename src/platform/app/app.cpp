@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/render/screenshot.h"
 #include "platform/save/current_save_store.h"
+#include "platform/save/kept_files.h"
 #include "platform/save/open_save_store.h"
 #include "platform/scene/world.h"
 #include "platform/serial/scene_loader.h"
@@ -181,6 +182,7 @@ private:
                          reason.c_str());
             return 1;
         }
+        KeptFiles::Restore(options_.dataDir);
         Log::OpenFile(options_.dataDir + "/game.log");
         OpenedSaveStore opened = OpenSaveStore(options_.dataDir);
         if (!opened.store) return Fail(opened.error);
@@ -268,7 +270,7 @@ private:
         return report;
     }
 
-    const AppHooks& hooks_;
+    const AppHooks hooks_;  // a copy: in a browser the run outlives the caller's hooks
     const SteadyClock::time_point processStart_;
     RunOptions options_;
     ScreenshotOptions shot_;
