@@ -1,6 +1,6 @@
 // The browser build in headless Chromium at a phone's size with touch: the page draws the game with its
 // HUD, the joystick driven by touch walks the caretaker onto the book near the start, the book count is
-// saved, and after a reload the HUD shows it again. Waits on the page's states, never on fixed sleeps.
+// saved, a tap turns the sound off, and after a reload the HUD shows both again. Waits on the page's states, never on fixed sleeps.
 // Usage: node tests/web/browser_test.mjs WWW_DIR OUTPUT_DIR
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -19,6 +19,7 @@ mkdirSync(outDir, { recursive: true });
 
 const BOOKS = 'HUD/InGamePanel/BooksCounter/Count';
 const MONEY = 'HUD/InGamePanel/MoneyCounter/Count';
+const SOUND = 'HUD/Settings/Sound/Label';
 const PHONE = { width: 390, height: 844 };  // CSS px, portrait
 const TIMEOUT = 60000;  // software GL on a busy machine: generous, and only hit when something is wrong
 
@@ -103,11 +104,19 @@ try {
   const saved = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.endsWith(':Books')).map((k) => localStorage.getItem(k)));
   check(saved.length === 1 && saved[0] === 'i:1', `the count is in localStorage as a whole number (${JSON.stringify(saved)})`);
 
+  // A tap on the sound switch (top right in portrait) turns it off; the settings file is kept too.
+  const sound = { x: PHONE.width * 0.847, y: PHONE.height * 0.078 };
+  await touch('touchStart', [{ x: sound.x, y: sound.y, id: 2 }]);
+  await touch('touchEnd', []);
+  await waitHud(SOUND, 'Sound: off');
+  check(true, 'a tap on the sound switch turns it off');
+
   // 3. A reload continues where the game was.
   await page.reload();
   await page.waitForFunction(() => window.school && window.school.ready, null, { timeout: TIMEOUT });
   await waitHud(BOOKS, '1');
   check(true, 'after a reload the HUD shows the saved book count');
+  check((await hud())[SOUND] === 'Sound: off', 'and the sound switch is still off');
   const shot = join(outDir, 'web_phone.png');
   writeFileSync(shot, await page.screenshot());
   console.log(`screenshot: ${shot}`);

@@ -50,17 +50,20 @@ Key KeyFromCode(std::string_view code) {
 
 // Web Audio starts suspended until the player touches the page; emscripten's OpenAL resumes on the
 // first touchstart, which a phone browser may not count as a gesture. Resume on the ends too.
+// clang-format off
 EM_JS(void, school_resume_audio_on_gestures, (), {
     const resume = function() {
-        if (typeof AL == = 'undefined' || !AL.contexts) return;
+        if (typeof AL === 'undefined' || !AL.contexts) return;
         for (const id in AL.contexts) {
             const c = AL.contexts[id];
-            if (c&& c.audioCtx&& c.audioCtx.state == = 'suspended') c.audioCtx.resume();
+            if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
         }
     };
-    [ 'touchend', 'pointerup', 'click', 'keydown' ].forEach(
-        function(name) { document.addEventListener(name, resume, {capture : true, passive : true}); });
+    ['touchend', 'pointerup', 'click', 'keydown'].forEach(function(name) {
+        document.addEventListener(name, resume, { capture: true, passive: true });
+    });
 });
+// clang-format on
 
 class HtmlWindow;
 HtmlWindow* gPageWindow = nullptr;  // the page has one canvas; its JS reads reach the window through this

@@ -4,9 +4,11 @@
 
 #include "platform/haptics/haptics.h"
 
+// clang-format off
 EM_JS(void, school_vibrate, (int milliseconds), {
-    if (typeof navigator != = 'undefined' && navigator.vibrate) navigator.vibrate(milliseconds);
+    if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(milliseconds);
 });
+// clang-format on
 
 namespace {
 class BrowserHaptics final : public HapticsBackend {

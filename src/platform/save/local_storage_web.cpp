@@ -31,11 +31,13 @@ EM_JS(void, school_storage_dump, (char* out, int size), {
     stringToUTF8(Module.schoolStorageDump, out, size);
     delete Module.schoolStorageDump;
 });
-EM_JS(int, school_storage_put, (const char* key, const char* text), {
-    try { localStorage.setItem(UTF8ToString(key), UTF8ToString(text)); return 1; } catch (e) { return 0; }
+// Keys and texts go with their lengths, so a NUL inside them survives.
+EM_JS(int, school_storage_put, (const char* key, int keyLength, const char* text, int textLength), {
+    const decode = function(p, n) { return new TextDecoder().decode(HEAPU8.subarray(p, p + n)); };
+    try { localStorage.setItem(decode(key, keyLength), decode(text, textLength)); return 1; } catch (e) { return 0; }
 });
-EM_JS(void, school_storage_remove, (const char* key), {
-    try { localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
+EM_JS(void, school_storage_remove, (const char* key, int keyLength), {
+    try { localStorage.removeItem(new TextDecoder().decode(HEAPU8.subarray(key, key + keyLength))); } catch (e) {}
 });
 // clang-format on
 
@@ -61,9 +63,16 @@ public:
 
     std::vector<std::pair<std::string, std::string>> LoadAll() override { return ItemsStartingWith(prefix_); }
     bool Put(const std::string& key, const std::string& text) override {
-        return school_storage_put((prefix_ + key).c_str(), text.c_str()) != 0;
+        return WriteItem(prefix_ + key, text);
     }
-    void Remove(const std::string& key) override { school_storage_remove((prefix_ + key).c_str()); }
+    void Remove(const std::string& key) override {
+        const std::string item = prefix_ + key;
+        school_storage_remove(item.data(), static_cast<int>(item.size()));
+    }
+    static bool WriteItem(const std::string& item, const std::string& text) {
+        return school_storage_put(item.data(), static_cast<int>(item.size()), text.data(),
+                                  static_cast<int>(text.size())) != 0;
+    }
 
 private:
     std::string prefix_;
@@ -89,6 +98,6 @@ void KeptFiles::Keep(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in || !school_storage_put((kFilePrefix + path).c_str(), text.str().c_str()))
+    if (!in || !LocalStorageItems::WriteItem(kFilePrefix + path, text.str()))
         Log::Warning(Format("could not keep %s in the browser's storage", path.c_str()));
 }
