@@ -12,15 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/app/window.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/render/render_service.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/world.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/ui_texts.h"
 
 namespace {
 
@@ -269,10 +267,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE long school_frames() { return gPageWindow ? gPag
 
 /// The active UI texts as a JSON object, path -> text. The pointer stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* school_hud_json() {
-    static std::string text;
-    nlohmann::json hud = nlohmann::json::object();
-    if (gPageWindow)
-        for (UiText* t : gPageWindow->world().FindAll<UiText>()) hud[t->transform().Path()] = t->text;
-    text = hud.dump();
+    static std::string text;  // handed to the page, which copies it at once
+    text = gPageWindow ? ActiveUiTexts(gPageWindow->world()).dump() : "{}";
     return text.c_str();
 }
