@@ -55,7 +55,8 @@ try {
   const page = await context.newPage();
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(m.text());
+    // The game's own warnings count too (a navigation mesh the bridge failed to build says so there).
+    if (m.type() === 'error' || /^\[(warning|error)\]/.test(m.text())) errors.push(m.text());
     if (process.env.SCHOOL_WEB_LOG) console.log(`  page: ${m.text()}`);
   });
   page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.status()} for ${r.url()}`); });
