@@ -7,7 +7,7 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 # of links, never the whole system include folder.
 set(SCHOOL_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host_include)
 file(MAKE_DIRECTORY ${SCHOOL_HOST_INCLUDE})
-foreach(lib glm nlohmann stb)
+foreach(lib glm nlohmann stb CLI)
   if(NOT EXISTS /usr/include/${lib})
     message(FATAL_ERROR "/usr/include/${lib} is missing: install the Debian packages ./run lists")
   endif()
@@ -17,6 +17,8 @@ add_library(glm::glm INTERFACE IMPORTED)
 target_include_directories(glm::glm SYSTEM INTERFACE ${SCHOOL_HOST_INCLUDE})
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${SCHOOL_HOST_INCLUDE})
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${SCHOOL_HOST_INCLUDE})
 add_library(stb_headers INTERFACE IMPORTED)
 target_include_directories(stb_headers SYSTEM INTERFACE ${SCHOOL_HOST_INCLUDE}/stb)
 

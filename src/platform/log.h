@@ -16,7 +16,8 @@ struct LogLine {
 namespace Log {
 /// Lines below this level are dropped. Default: Info.
 void SetMinLevel(LogLevel level);
-/// Also append every line to this file (created if missing); empty closes it. False when it cannot be opened.
+/// Also append every line to this file (created if missing); empty closes it. False when it cannot be
+/// opened; that, and a later failed write to it, is said once as a warning and the log goes on without it.
 bool OpenFile(const std::string& path);
 /// Silence stderr (tests keep their output readable); the file and the capture still receive lines.
 void SetStderr(bool enabled);

@@ -73,8 +73,8 @@ TEST(Analytics, LinesParseBackWithTheirFields) {
         {[&] { p.TutorialStepCompleted(); }, {{"sdk", "publisher"}, {"event", "TutorialStepCompleted"}}},
         {[&] { p.TutorialStepStarted(2); },
          {{"sdk", "publisher"}, {"event", "TutorialStepStarted"}, {"step", 2}}},
-        {[&] { p.TutorialStepCompleted(); },
-         {{"sdk", "publisher"}, {"event", "TutorialStepCompleted"}, {"step", 2}}},
+        // A completion names no step: it never borrows the last started one.
+        {[&] { p.TutorialStepCompleted(); }, {{"sdk", "publisher"}, {"event", "TutorialStepCompleted"}}},
         {[&] { p.ProgressionEvent(ProgressionStatus::Start, "Floor1"); },
          {{"sdk", "publisher"}, {"event", "ProgressionEvent"}, {"status", "Start"}, {"parts", {"Floor1"}}}},
         {[&] { p.ProgressionEvent(ProgressionStatus::Complete, "Floor1", "Library", "Shelf"); },

@@ -363,9 +363,9 @@ TEST_F(TutorialTest, StepEventsGoOutInOrder) {
         got.push_back(line);
     }
     const std::vector<std::string> want = {
-        "publisher TutorialStepStarted 4",   "stats DesignEvent TutorialStepStarted: 4",
-        "publisher TutorialStepStarted 5",   "stats DesignEvent TutorialStepStarted: 5",
-        "publisher TutorialStepCompleted 5", "stats DesignEvent TutorialStepCompleted: 4",
+        "publisher TutorialStepStarted 4", "stats DesignEvent TutorialStepStarted: 4",
+        "publisher TutorialStepStarted 5", "stats DesignEvent TutorialStepStarted: 5",
+        "publisher TutorialStepCompleted", "stats DesignEvent TutorialStepCompleted: 4",
     };
     EXPECT_EQ(got, want);
 }
