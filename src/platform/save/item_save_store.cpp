@@ -8,14 +8,6 @@
 
 #include "platform/log.h"
 
-namespace {
-template <class T, class Map>
-const T* Find(const Map& map, std::string_view key) {
-    auto it = map.find(key);
-    return it == map.end() ? nullptr : std::get_if<T>(&it->second);
-}
-}  // namespace
-
 std::string ItemSaveStore::Encode(const Value& value) {
     if (const int32_t* i = std::get_if<int32_t>(&value)) return "i:" + std::to_string(*i);
     if (const float* f = std::get_if<float>(&value)) return Format("f:%.9g", static_cast<double>(*f));
@@ -53,90 +45,99 @@ ItemSaveStore::ItemSaveStore(std::unique_ptr<TextItems> items) : items_(std::mov
     for (auto& [key, text] : items_->LoadAll()) {
         Value v;
         if (!Decode(text, v)) v = std::monostate{};
-        values_.emplace(key, std::move(v));
+        if (const int32_t* i = std::get_if<int32_t>(&v)) values_.SetInt(key, *i);
+        if (const float* f = std::get_if<float>(&v)) values_.SetFloat(key, *f);
+        if (const std::string* t = std::get_if<std::string>(&v)) values_.SetString(key, *t);
+        if (std::holds_alternative<std::monostate>(v)) others_.insert(key);
     }
 }
 
 int32_t ItemSaveStore::GetInt(std::string_view key, int32_t fallback) const {
-    const int32_t* v = Find<int32_t>(values_, key);
-    return v ? *v : fallback;
+    return values_.GetInt(key, fallback);
 }
 
 float ItemSaveStore::GetFloat(std::string_view key, float fallback) const {
-    const float* v = Find<float>(values_, key);
-    return v ? *v : fallback;
+    return values_.GetFloat(key, fallback);
 }
 
 std::string ItemSaveStore::GetString(std::string_view key, std::string_view fallback) const {
-    const std::string* v = Find<std::string>(values_, key);
-    return v ? *v : std::string(fallback);
+    return values_.GetString(key, fallback);
 }
 
 SaveKind ItemSaveStore::KindOf(std::string_view key) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return SaveKind::Missing;
-    constexpr SaveKind kKinds[] = {SaveKind::Other, SaveKind::Int, SaveKind::Float, SaveKind::Text};
-    return kKinds[it->second.index()];
+    return others_.find(key) != others_.end() ? SaveKind::Other : values_.KindOf(key);
 }
 
-void ItemSaveStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
+void ItemSaveStore::SetInt(std::string_view key, int32_t value) {
+    values_.SetInt(key, value);
+    Changed(key);
+}
 
 void ItemSaveStore::SetFloat(std::string_view key, float value) {
-    if (CheckFloat(key, value)) Put(key, value);
+    if (!CheckFloat(key, value)) return;
+    values_.SetFloat(key, value);
+    Changed(key);
 }
 
-void ItemSaveStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+void ItemSaveStore::SetString(std::string_view key, std::string_view value) {
+    values_.SetString(key, value);
+    Changed(key);
+}
 
 void ItemSaveStore::DeleteKey(std::string_view key) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return;
-    const std::string name = it->first;
-    values_.erase(it);
-    Write(name);
+    if (!HasKey(key)) return;
+    values_.DeleteKey(key);
+    Changed(key);
 }
 
 void ItemSaveStore::DeleteAll() {
-    if (beforeGroup_) {
-        for (auto& [key, v] : values_) groupWrites_.insert(key);
-        values_.clear();
-        return;
-    }
-    for (auto& [key, v] : values_) items_->Remove(key);
-    values_.clear();
+    std::vector<std::string> keys(others_.begin(), others_.end());
+    for (auto& [key, text] : items_->LoadAll()) keys.push_back(key);
+    for (const std::string& key : groupWrites_) keys.push_back(key);
+    values_.DeleteAll();
+    for (const std::string& key : keys) Changed(key);
 }
 
-void ItemSaveStore::Put(std::string_view key, Value value) {
-    auto it = values_.find(key);
-    if (it == values_.end())
-        it = values_.emplace(std::string(key), std::move(value)).first;
-    else
-        it->second = std::move(value);
-    Write(it->first);
+void ItemSaveStore::Changed(std::string_view key) {
+    if (auto it = others_.find(key); it != others_.end()) others_.erase(it);
+    if (group_) {
+        groupWrites_.emplace(key);
+        return;
+    }
+    Write(std::string(key));
 }
 
 bool ItemSaveStore::Write(const std::string& key) {
-    if (beforeGroup_) {
-        groupWrites_.insert(key);
-        return true;
+    Value v;
+    switch (values_.KindOf(key)) {
+        case SaveKind::Int:
+            v = values_.GetInt(key, 0);
+            break;
+        case SaveKind::Float:
+            v = values_.GetFloat(key, 0);
+            break;
+        case SaveKind::Text:
+            v = values_.GetString(key, "");
+            break;
+        default:
+            items_->Remove(key);
+            return true;
     }
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        items_->Remove(key);
-        return true;
-    }
-    if (items_->Put(key, Encode(it->second))) return true;
+    if (items_->Put(key, Encode(v))) return true;
     Log::Error(Format("save store: could not write \"%s\" (browser storage full or off)", key.c_str()));
     return false;
 }
 
 SaveStore::GroupStart ItemSaveStore::BeginGroup() {
-    if (beforeGroup_) return GroupStart::Joined;
-    beforeGroup_ = values_;
+    if (group_) return GroupStart::Joined;
+    group_.emplace(values_);
+    othersBeforeGroup_ = others_;
     return GroupStart::Opened;
 }
 
 bool ItemSaveStore::CommitGroup() {
-    beforeGroup_.reset();
+    group_->Commit();
+    group_.reset();
     std::set<std::string> keys;
     keys.swap(groupWrites_);
     bool landed = true;
@@ -145,8 +146,9 @@ bool ItemSaveStore::CommitGroup() {
 }
 
 void ItemSaveStore::RollbackGroup() {
-    if (!beforeGroup_) return;
-    values_ = std::move(*beforeGroup_);
-    beforeGroup_.reset();
+    if (!group_) return;
+    group_->Rollback();
+    group_.reset();
+    others_ = othersBeforeGroup_;
     groupWrites_.clear();
 }

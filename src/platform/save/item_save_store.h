@@ -2,12 +2,10 @@
 // "f:0.5", "s:hello"): the browser's localStorage. Every change is written to the items at once; a
 // transaction's writes at its commit. Reads come from a copy in memory, so they cost no item access.
 // Cost: opening reads every item once; a read is a map lookup; a write one item write (localStorage:
-// ~5-20 µs in a browser); a transaction copies the map when it begins.
+// ~5-20 µs in a browser); a transaction copies the values when it begins.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -15,7 +13,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/save/memory_save_store.h"
 #include "platform/save/save_store.h"
+#include "platform/save/save_transaction.h"
 
 /// Where the items live. Keys given here are the store's own keys; the storage adds its namespace.
 class TextItems {
@@ -50,16 +50,16 @@ public:
     static bool Decode(std::string_view text, Value& value);
 
 private:
-    using Map = std::map<std::string, Value, std::less<>>;
-
     GroupStart BeginGroup() override;
     bool CommitGroup() override;
     void RollbackGroup() override;
-    void Put(std::string_view key, Value value);
-    bool Write(const std::string& key);  // the item of `key` as the map has it now; false when it failed
+    void Changed(std::string_view key);  // writes the item of `key` now, or at the open group's commit
+    bool Write(const std::string& key);  // the item of `key` as the values have it now; false when it failed
 
     std::unique_ptr<TextItems> items_;
-    Map values_;
-    std::optional<Map> beforeGroup_;     // the state to return to when an open group rolls back
+    MemorySaveStore values_;                     // what reads see, the open group's writes included
+    std::set<std::string, std::less<>> others_;  // keys whose item is no kind of ours
+    std::optional<SaveTransaction> group_;       // the open group, on the values
+    std::set<std::string, std::less<>> othersBeforeGroup_;
     std::set<std::string> groupWrites_;  // keys the open group changed
 };
