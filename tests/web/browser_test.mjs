@@ -121,6 +121,16 @@ try {
   const shot = join(outDir, 'web_phone.png');
   writeFileSync(shot, await page.screenshot());
   console.log(`screenshot: ${shot}`);
+
+  // 4. Turned to landscape, the canvas follows with the device's pixels.
+  await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+  await page.waitForFunction(([w, h]) => {
+    const c = document.getElementById('canvas');
+    return c.width === w && c.height === h;
+  }, [PHONE.height * 2, PHONE.width * 2], { timeout: TIMEOUT });
+  await waitHud(BOOKS, '1');
+  check(true, 'turned to landscape, the canvas takes the new size and the HUD stays');
+  writeFileSync(join(outDir, 'web_landscape.png'), await page.screenshot());
   check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
   writeFileSync(join(outDir, 'figures.json'), JSON.stringify({ firstFrameMs, fps }, null, 2) + '\n');
 } catch (e) {
