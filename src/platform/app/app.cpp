@@ -1,5 +1,6 @@
 #include "platform/app/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
