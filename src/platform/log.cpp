@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 struct LogState {
@@ -20,9 +21,11 @@ LogState& State() {
 }  // namespace
 
 namespace Log {
-void SetMinLevel(LogLevel level) { State().minLevel = level; }
-void SetStderr(bool enabled) { State().toStderr = enabled; }
-void SetCapture(std::vector<LogLine>* capture) { State().capture = capture; }
+LogLevel SetMinLevel(LogLevel level) { return std::exchange(State().minLevel, level); }
+bool SetStderr(bool enabled) { return std::exchange(State().toStderr, enabled); }
+std::vector<LogLine>* SetCapture(std::vector<LogLine>* capture) {
+    return std::exchange(State().capture, capture);
+}
 
 bool OpenFile(const std::string& path) {
     LogState& s = State();

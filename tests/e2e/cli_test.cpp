@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "run_school.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -58,9 +59,12 @@ TEST(Cli, BadFlagsExitTwoWithOneLineNamingTheFlag) {
 }
 
 TEST(Cli, BadFilesAndDirsAreSaidOnceNamingTheFileAndTheReason) {
-    const std::string data = MakeTempDir("cli-data");
-    const std::string assets = MakeTempDir("cli-assets");
-    const std::string logIsADir = MakeTempDir("cli-log");
+    const TempDir dataDir("cli-data");
+    const std::string& data = dataDir.path();
+    const TempDir assetsDir("cli-assets");
+    const std::string& assets = assetsDir.path();
+    const TempDir logDir("cli-log");  // its game.log is a directory
+    const std::string& logIsADir = logDir.path();
     WriteFile(assets + "/scenes/index.json", R"({"scenes": ["broken"], "layers": ["Default"]})");
     WriteFile(assets + "/scenes/broken.json",
               R"({"objects": [ {"name": "A", "components": [{"type": "Nope"}]} ]})");
@@ -103,7 +107,8 @@ TEST(Cli, BadFilesAndDirsAreSaidOnceNamingTheFileAndTheReason) {
 }
 
 TEST(Cli, HeadlessRunWritesReportDumpAndSaveFile) {
-    const std::string data = MakeTempDir("cli-run");
+    const TempDir dataDir("cli-run");
+    const std::string& data = dataDir.path();
     RunResult r = RunSchool({"--headless", "--seconds", "2", "--dt", "0.05", "--data-dir", data, "--report",
                              data + "/report.json", "--dump", data + "/dump.json"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
