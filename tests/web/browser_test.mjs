@@ -104,6 +104,9 @@ try {
   check(true, 'the joystick walked the caretaker onto the book: the HUD counts 1');
   const saved = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.endsWith(':Books')).map((k) => localStorage.getItem(k)));
   check(saved.length === 1 && saved[0] === 'i:1', `the count is in localStorage as a whole number (${JSON.stringify(saved)})`);
+  const shot = join(outDir, 'web_phone.png');
+  writeFileSync(shot, await page.screenshot());
+  console.log(`screenshot: ${shot}`);
 
   // A tap on the sound switch (top right in portrait) turns it off; the settings file is kept too.
   const sound = { x: PHONE.width * 0.847, y: PHONE.height * 0.078 };
@@ -118,9 +121,6 @@ try {
   await waitHud(BOOKS, '1');
   check(true, 'after a reload the HUD shows the saved book count');
   check((await hud())[SOUND] === 'Sound: off', 'and the sound switch is still off');
-  const shot = join(outDir, 'web_phone.png');
-  writeFileSync(shot, await page.screenshot());
-  console.log(`screenshot: ${shot}`);
 
   // 4. Turned to landscape, the canvas follows with the device's pixels.
   await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
