@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "alloc_counter.h"
+#include "bench_allocs.h"
 #include "game_types.h"
 #include "platform/anim/animator.h"
 #include "platform/app/app.h"
@@ -88,14 +88,10 @@ void BM_GroundWingWithStudents(benchmark::State& state) {
     }
     // 20 s: the line is full, the mesh is built, every pool has grown to its peak.
     for (int i = 0; i < 1200; ++i) school.world.Frame(kDt, kDt);
-    const uint64_t before = alloc_counter::Count();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        school.world.Frame(kDt, kDt);
-        ++frames;
+    {
+        const AllocsPerIteration allocs(state);  // per frame
+        for (auto _ : state) school.world.Frame(kDt, kDt);
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(alloc_counter::Count() - before) / static_cast<double>(frames ? frames : 1);
     state.counters["students"] = static_cast<double>(state.range(0));
     state.counters["contacts"] = school.world.GetOrCreate<Physics>().contactCount();
 }

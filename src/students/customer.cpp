@@ -31,8 +31,13 @@ enum class NextRoom { Nothing, Toilet, Cafeteria, Playground, Home };
 // --- activation and the walk onto a queue point ------------------------------------------------------
 
 void Customer::OnEnable() {
-    const std::vector<OrderArea*> areas = world().FindAll<OrderArea>();
-    orderArea = Ref<OrderArea>(areas.empty() ? nullptr : areas.front());
+    // The registry knows the admission area; a scene without one is searched (that allocates).
+    if (const RoomManager* registry = RoomManager::instance; registry && registry->mimgebiArea) {
+        orderArea = registry->mimgebiArea;
+    } else {
+        const std::vector<OrderArea*> areas = world().FindAll<OrderArea>();
+        orderArea = Ref<OrderArea>(areas.empty() ? nullptr : areas.front());
+    }
     Random& random = world().random();
     const int r = random.Range(0, 255);
     const int g = random.Range(0, 255);

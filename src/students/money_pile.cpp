@@ -64,7 +64,7 @@ Routine SpawnMoneyOnto(Ref<Stacker> pile, Ref<Transform> source) {
         Log::Warning("A money item was asked for with no money template or no source");
         co_return;
     }
-    GameObject* money = source->gameObject().world().Instantiate(gc->moneyBoxTemplate);
+    GameObject* money = source->gameObject().world().Spawn(gc->moneyBoxTemplate);
     money->transform().SetLocalScale(Vec3(1));
     money->transform().SetPosition(source->position());
     const Ref<Transform> item(&money->transform());

@@ -39,6 +39,7 @@ constexpr int kDesksPerClassroom = 4;    // a classroom admits while all its des
 constexpr int kLetStudentsInStep = 4;    // the tutorial step that the fourth admission completes
 constexpr int kStudentsBeforeStep = 3;
 constexpr int kCollectStudentMoneyStep = 5;
+constexpr size_t kInsideListRoom = 64;  // students inside before the list grows
 
 void PlayHaptic(const char* name) {
     if (GameManager* gm = GameManager::instance) gm->hapticManager.PlayHaptic(name);
@@ -57,7 +58,13 @@ void DropDead(std::vector<Ref<T>>& list) {
 
 // --- the line ------------------------------------------------------------------------------------------
 
-void OrderArea::FirstTick() { StartRoutine(Spawning()); }
+void OrderArea::FirstTick() {
+    // Room for the whole line and a full school, so admissions do not grow the lists as they go.
+    activeCustomersList.reserve(static_cast<size_t>(QueuePointCount()));
+    for (int i = 0; i < QueuePointCount(); ++i) customersPoints->GetChild(i)->ReserveChildren(1);
+    shignitMyofiStudentebi.reserve(kInsideListRoom);
+    StartRoutine(Spawning());
+}
 
 int OrderArea::QueuePointCount() const { return customersPoints ? customersPoints->childCount() : 0; }
 
@@ -98,7 +105,7 @@ void OrderArea::SpawnCustomer(Transform* spawnPoint) {
                             spawnPoint ? "customerTemplate" : "queue point"));
         return;
     }
-    GameObject* copy = world().Instantiate(customerTemplate, spawnPoint);
+    GameObject* copy = world().Spawn(customerTemplate, spawnPoint);
     copy->transform().SetLocalPosition(Vec3(0, 0, kSpawnDistance));
     Customer* student = copy->GetComponent<Customer>();
     if (!student) {
@@ -249,7 +256,21 @@ void OrderArea::ReleaseMother(Customer& student) {
         if (RoomManager* registry = RoomManager::instance; registry && registry->leavePoint)
             agent->SetDestination(registry->leavePoint->position());
     }
-    world().Destroy(mother, kMotherLifetime);
+    StartRoutine(MotherGone(Ref<GameObject>(mother), Ref<Customer>(&student)));
+}
+
+Routine OrderArea::MotherGone(Ref<GameObject> mother, Ref<Customer> student) {
+    co_await WaitSeconds(kMotherLifetime);
+    GameObject* m = mother.Get();
+    if (!m) co_return;  // gone with her child already
+    // Put away with her child rather than destroyed: a student copy that lost a part could not be
+    // reused by the template pool, and every admission would make a new one.
+    if (Customer* child = student.Get()) {
+        m->SetActive(false);
+        m->transform().SetParent(&child->transform(), false);
+    } else {
+        world().Destroy(m);
+    }
 }
 
 Routine OrderArea::MoneyDrop(Ref<Customer> student, float pause) {

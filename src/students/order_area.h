@@ -80,6 +80,7 @@ private:
     void AdmitAndPay(Customer& student, float pause);
     void Admit(Customer& student);
     void ReleaseMother(Customer& student);
+    Routine MotherGone(Ref<GameObject> mother, Ref<Customer> student);
     void SpawnMoney();
     void DropDeadStudents();
     int QueuePointCount() const;

@@ -25,6 +25,9 @@ public:
 
     Animator() = default;
     Animator(const Animator& other);  // copies the settings; the copy starts in its default state
+    /// The same onto an existing animator (the template pool resets a reused copy so): it keeps its
+    /// tables when the set is the one it already has, and starts again in the default state.
+    Animator& operator=(const Animator& other);
 
     // --- parameters: an unknown name or a wrong kind logs one warning per animator and name -------
     void SetFloat(std::string_view name, float value);
@@ -54,6 +57,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// A pooled copy builds its tables while the pool is made, not at its first spawn.
+    void OnPooled() override;
 
 private:
     friend class AnimatorSystem;
@@ -115,7 +120,7 @@ private:
 
     bool ready() const { return rt_.compiled && !rt_.needsReset; }
     void EnsureReady();
-    /// Derives the run-time tables from `set` (allocates; once per set).
+    /// Derives the run-time tables from `set` (allocates only while the tables grow past their peak).
     void Compile();
     /// Default state, default values; no allocation.
     void Reset();
