@@ -274,6 +274,37 @@ TEST_F(AnimTest, SettingTheSameSetRestartsNothing) {
     EXPECT_FLOAT_EQ(a->GetFloat("speed"), 0);
 }
 
+// A pooled copy is reset by assignment: it starts over in the source's default state and values, with
+// the source's set and settings.
+TEST_F(AnimTest, AssigningAnAnimatorStartsItOverFromTheOthersSettings) {
+    Animator* used = Make("Used");
+    used->SetFloat("speed", 1);
+    used->SetBool("sitting", true);
+    Frames(3);
+    ASSERT_EQ(used->currentState(), "Sit");
+    struct Case {
+        const char* name;
+        const char* defaultState;
+        float speed;
+    };
+    const Case cases[] = {{"the same set", "Idle", 1}, {"another set", "Sit", 0.5f}};
+    for (const Case& c : cases) {
+        AnimationSet set = PupilSet();
+        set.defaultState = c.defaultState;
+        if (std::string(c.defaultState) != "Idle") set.name = "pupil, seated";
+        Animator* source = Make("Source", set);
+        source->speed = c.speed;
+        *used = *source;
+        EXPECT_EQ(used->currentState(), c.defaultState) << c.name;
+        EXPECT_FLOAT_EQ(used->GetFloat("speed"), 0) << c.name;
+        EXPECT_FALSE(used->GetBool("sitting")) << c.name;
+        EXPECT_FLOAT_EQ(used->speed, c.speed) << c.name;
+        EXPECT_TRUE(used->set == set) << c.name;
+        used->SetBool("sitting", true);
+        Frames(1);
+    }
+}
+
 TEST_F(AnimTest, EventsFireInTheFrameTheClipPassesThemEveryLoop) {
     Animator* a = Make("Pupil");
     a->SetFloat("speed", 1);
