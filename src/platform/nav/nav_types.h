@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/layer_mask.h"
 #include "platform/math.h"
-#include "platform/serial/registry.h"
 
 /// How a path query ended.
 enum class NavPathStatus : int {

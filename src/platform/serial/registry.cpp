@@ -181,15 +181,3 @@ void VisitValue(const FieldDesc& f, void* value, const std::function<void(Object
 void VisitRefs(const TypeDesc& desc, void* storage, const std::function<void(Object::Handle&)>& visit) {
     desc.ForEachField([&](const FieldDesc& f) { VisitValue(f, f.Storage(storage), visit); });
 }
-
-void ActionList::Invoke() const {
-    for (const BoundCall& call : calls) {
-        Object* target = call.target.Get();
-        if (!target || !call.method) continue;
-        const TypeDesc* t = Registry::Get().TypeOf(*target);
-        if (!t || !t->storage) continue;
-        void* self = t->storage(target);
-        for (const FieldDesc* f : call.recordPath) self = f->Storage(self);
-        call.method->invoke(*call.method, self, call.arg);
-    }
-}

@@ -13,36 +13,13 @@
 #include <variant>
 #include <vector>
 
+#include "platform/layer_mask.h"
 #include "platform/math.h"
 #include "platform/scene/scene.h"
-
-/// A set of layers (bit i = layer i). Scene files give it as a list of layer names.
-struct LayerMask {
-    uint32_t bits = 0;
-    bool Contains(int layer) const { return layer >= 0 && layer < 32 && (bits >> layer) & 1u; }
-    bool operator==(const LayerMask&) const = default;
-};
-
-/// The argument of a bound call: nothing, int, float, bool, text or an object reference.
-using CallArg = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>>;
+#include "platform/serial/action_list.h"
+#include "platform/serial/call_arg.h"
 
 struct TypeDesc;
-struct MethodDesc;
-
-/// One call of an action list: a method on a component (or on a record inside it, or on a GameObject).
-struct BoundCall {
-    Ref<Object> target;                               ///< the component or object whose method runs
-    std::vector<const struct FieldDesc*> recordPath;  ///< fields from the component to a record, if any
-    const MethodDesc* method = nullptr;
-    CallArg arg;
-};
-
-/// An ordered list of calls bound in the scene. Calls whose target is gone are skipped.
-struct ActionList {
-    std::vector<BoundCall> calls;
-    void Invoke() const;
-    bool empty() const { return calls.empty(); }
-};
 
 enum class FieldKind {
     Int,
