@@ -8,14 +8,14 @@
 void RegisterTutorialTypes() {
     // Markers first: the controller's fields refer to them.
     RegisterType<TutorialPoint>("TutorialPoint", [](TypeBuilder<TutorialPoint>& t) {
-        t.Field("tutorialPointIndex", &TutorialPoint::tutorialPointIndex);
+        t.Field("tutorialPointIndex", &TutorialPoint::tutorialPointIndex).AtLeast(0);
         t.Field("findInstantlyNextTutorialPoint", &TutorialPoint::findInstantlyNextTutorialPoint);
         t.Field("saveStep", &TutorialPoint::saveStep);
         t.Field("tutorialView", &TutorialPoint::tutorialView);
     });
     RegisterType<Indicator>("Indicator", [](TypeBuilder<Indicator>& t) {
-        t.Field("distanceToHide", &Indicator::distanceToHide);
-        t.Field("maxDistanceToHide", &Indicator::maxDistanceToHide);
+        t.Field("distanceToHide", &Indicator::distanceToHide).AtLeast(0);
+        t.Field("maxDistanceToHide", &Indicator::maxDistanceToHide).AtLeast(0);
         t.Field("haveMaxDistance", &Indicator::haveMaxDistance);
         t.Field("indicatorObj", &Indicator::indicatorObj);
         t.Field("target", &Indicator::target);
@@ -25,7 +25,7 @@ void RegisterTutorialTypes() {
         t.Field("startTutorialAtStart", &TutorialController::startTutorialAtStart);
         t.Field("allTutorialPoints", &TutorialController::allTutorialPoints);
         t.Field("activeTutorialPoint", &TutorialController::activeTutorialPoint);
-        t.Field("activeTutorialIndex", &TutorialController::activeTutorialIndex);
+        t.Field("activeTutorialIndex", &TutorialController::activeTutorialIndex).Range(0, 12);
         t.Field("handObject", &TutorialController::handObject);
         t.Field("principlesOffice", &TutorialController::principlesOffice);
         t.Method("FindActiveTutorialPoint", &TutorialController::FindActiveTutorialPoint);
