@@ -269,6 +269,34 @@ TEST(NavBuild, NoSurfaceOrNoFloorMeansNoPathAndOneWarning) {
     }
 }
 
+// A grid too large to build is refused before Recast allocates it (a 2 km floor once took 5 GB, one
+// at 2^31 m overflowed Recast's sizes, a NaN pose gave NaN bounds); the largest allowed still builds.
+TEST(NavBuild, GridsBeyondTheBoundAreRefusedWithOneErrorNamingTheSurface) {
+    struct Case {
+        float side;      // floor edge [m]
+        float cellSize;  // [m]
+        bool built;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {2000, 0.2f, false}, {5000, 0.2f, false}, {2147483648.0f, 0.2f, false},
+        {nan, 0.2f, false},  {1e30f, 10, false},  {200, 0.01f, false},
+        {40, 0.2f, true},    {204, 0.2f, true},   {2000, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        Level l;
+        l.surface->cellSize = c.cellSize;
+        l.Floor(-c.side / 2, -c.side / 2, c.side / 2, c.side / 2);
+        EXPECT_EQ(l.nav.Build(), c.built);
+        EXPECT_EQ(l.nav.hasMesh(), c.built);
+        EXPECT_EQ(l.log.Count(LogLevel::Error, "NavSurface on Level"), c.built ? 0 : 1);
+        if (!c.built) {
+            EXPECT_EQ(l.log.Count(LogLevel::Error, std::isfinite(c.side) ? "cells" : "finite"), 1);
+        }
+    }
+}
+
 TEST(NavBuild, BuildsOnceAtTheFirstNavigationPhaseAndDropsTheMeshWithTheSurface) {
     Level l;
     l.Floor(-5, -5, 5, 5);

@@ -194,13 +194,14 @@ rcConfig MakeConfig(const NavBuildSettings& s, const Geometry& g) {
 
 // Sizes the grid in doubles before Recast allocates it: memory grows with cells across × cells deep
 // (about 50 bytes each), and a huge floor would overflow Recast's int sizes.
-bool SizeGrid(rcConfig& cfg, std::string& error) {
-    double cells[3];
-    for (int i = 0; i < 3; ++i) {
-        if (!std::isfinite(cfg.bmin[i]) || !std::isfinite(cfg.bmax[i])) {
-            error = "the floor and wall boxes reach beyond any finite position";
+bool SizeGrid(const Geometry& g, rcConfig& cfg, std::string& error) {
+    for (float v : g.verts)
+        if (!std::isfinite(v)) {
+            error = "a floor or wall box has no finite position or size";
             return false;
         }
+    double cells[3];
+    for (int i = 0; i < 3; ++i) {
         cells[i] = std::ceil((static_cast<double>(cfg.bmax[i]) - cfg.bmin[i]) / (i == 1 ? cfg.ch : cfg.cs));
     }
     if (cells[0] * cells[2] > NavMesh::kMaxGridCells || cells[0] > NavMesh::kMaxGridSide ||
@@ -331,7 +332,7 @@ bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& s, std::
     };
     const Geometry geometry = MakeGeometry(ctx, input, s);
     rcConfig cfg = MakeConfig(s, geometry);
-    if (!SizeGrid(cfg, error)) {
+    if (!SizeGrid(geometry, cfg, error)) {
         if (tooLarge) *tooLarge = true;
         return false;
     }
