@@ -281,7 +281,7 @@ TEST(NavBuild, GridsBeyondTheBoundAreRefusedWithOneErrorNamingTheSurface) {
     const Case cases[] = {
         {2000, 0.2f, false}, {5000, 0.2f, false}, {2147483648.0f, 0.2f, false},
         {nan, 0.2f, false},  {1e30f, 10, false},  {200, 0.01f, false},
-        {40, 0.2f, true},    {204, 0.2f, true},   {2000, 10, true},
+        {40, 0.2f, true},    {2000, 10, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);

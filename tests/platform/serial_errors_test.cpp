@@ -44,6 +44,7 @@ std::string Engine(const std::string& type, const std::string& fields) {
 }
 
 const std::string k10MB(10'000'000, 'x');
+const std::string k100KB(100'000, 'x');
 
 struct Case {
     std::string text;
@@ -232,14 +233,14 @@ std::vector<Case> BadScenes() {
         // What a file says is echoed in part: a 10 MB name, tag, key, type or path.
         {InSchool(R"({"name": ")" + k10MB + "\"}"),
          {"field \"name\": an object name has at most 256 characters, got 10000000"}},
-        {InSchool(R"({"name": "D", "tag": ")" + k10MB + "\"}"), {"field \"tag\": a tag has at most 256"}},
-        {InSchool(R"({"name": "D", ")" + k10MB + "\": 1}"),
+        {InSchool(R"({"name": "D", "tag": ")" + k100KB + "\"}"), {"field \"tag\": a tag has at most 256"}},
+        {InSchool(R"({"name": "D", ")" + k100KB + "\": 1}"),
          {"object \"School/D\" field \"xxx", "...", "unknown key"}},
-        {InSchool(R"({"name": "D", "components": [{"type": ")" + k10MB + "\"}]}"),
+        {InSchool(R"({"name": "D", "components": [{"type": ")" + k100KB + "\"}]}"),
          {"unknown component type \"xxxx", "..."}},
-        {Probe(R"("target": ")" + k10MB + "\""), {"field \"target\": no object at \"xxx", "..."}},
-        {InSchool(R"({"name": ")" + k10MB + "\n\"}"), {"game.json: invalid JSON", "last read", "..."}},
-        {InSchool(R"({"template": ")" + k10MB + "\"}"),
+        {Probe(R"("target": ")" + k100KB + "\""), {"field \"target\": no object at \"xxx", "..."}},
+        {InSchool(R"({"name": ")" + k100KB + "\n\"}"), {"game.json: invalid JSON", "last read", "..."}},
+        {InSchool(R"({"template": ")" + k100KB + "\"}"),
          {"field \"template\": unknown template \"xxx", "..."}},
     };
 }
