@@ -21,7 +21,7 @@
 #include "presentation/tutorial_indicator.h"
 
 void RegisterPlayerTypes() {
-    // Records and enumerations the fields below describe themselves with must exist first.
+    // The engine types the fields below name (any order works; they only have to be registered).
     if (!Registry::Get().Find(typeid(AnimationSet))) RegisterAnimTypes();
     if (!Registry::Get().Find(typeid(Shape))) RegisterShapeTypes();
     RegisterUiTypes();

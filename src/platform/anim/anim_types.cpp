@@ -4,7 +4,6 @@
 #include "platform/serial/registry.h"
 
 void RegisterAnimTypes() {
-    // Enumerations and records first: a field's description looks them up when it is declared.
     RegisterEnum<PoseKind>("PoseKind", {{"Idle", PoseKind::Idle},
                                         {"Walk", PoseKind::Walk},
                                         {"Run", PoseKind::Run},
