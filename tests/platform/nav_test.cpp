@@ -297,6 +297,34 @@ TEST(NavBuild, GridsBeyondTheBoundAreRefusedWithOneErrorNamingTheSurface) {
     }
 }
 
+// Settings at the ends of their registered limits build (or find nothing walkable) without harm: Recast
+// counts clearances in voxels, so a fine grid with tall agents makes very large counts.
+TEST(NavBuild, SettingsAtTheEndsOfTheirLimitsBuildSafely) {
+    struct Case {
+        float cellSize, cellHeight, agentRadius, agentHeight, agentClimb, maxSlope;
+    };
+    const Case cases[] = {
+        {0.01f, 0.01f, 10, 100, 100, 89}, {0.01f, 0.01f, 0, 0.01f, 0, 0}, {10, 10, 10, 100, 100, 89},
+        {10, 10, 0, 0.01f, 0, 0},         {0.01f, 10, 0, 100, 0, 45},     {10, 0.01f, 10, 0.01f, 100, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cellSize);
+        Level l;
+        l.surface->cellSize = c.cellSize;
+        l.surface->cellHeight = c.cellHeight;
+        l.surface->agentRadius = c.agentRadius;
+        l.surface->agentHeight = c.agentHeight;
+        l.surface->agentClimb = c.agentClimb;
+        l.surface->maxSlope = c.maxSlope;
+        l.Floor(-2, -2, 2, 2);
+        l.Wall(0, -2, 0, 1);
+        l.nav.Build();
+        std::vector<Vec3> path;
+        l.nav.FindPath({-1.5f, 0, -1.5f}, {1.5f, 0, -1.5f}, path);
+        EXPECT_EQ(l.log.Count(LogLevel::Error), 0);
+    }
+}
+
 TEST(NavBuild, BuildsOnceAtTheFirstNavigationPhaseAndDropsTheMeshWithTheSurface) {
     Level l;
     l.Floor(-5, -5, 5, 5);

@@ -43,7 +43,7 @@ std::string Engine(const std::string& type, const std::string& fields) {
     return InSchool(R"({"name": "Door", "components": [{"type": ")" + type + "\", " + fields + "}]}");
 }
 
-const std::string k10MB(10'000'000, 'x');
+const std::string k1MB(1'000'000, 'x');
 const std::string k100KB(100'000, 'x');
 
 struct Case {
@@ -230,9 +230,9 @@ std::vector<Case> BadScenes() {
         {InSchool(
              R"({"name": "D", "scale": [1e5, 1, 1], "children": [{"name": "E", "scale": [100, 1, 1]}]})"),
          {"object \"School/D/E\" field \"scale\": the world scale it gives, [1e+07, 1, 1], is outside"}},
-        // What a file says is echoed in part: a 10 MB name, tag, key, type or path.
-        {InSchool(R"({"name": ")" + k10MB + "\"}"),
-         {"field \"name\": an object name has at most 256 characters, got 10000000"}},
+        // What a file says is echoed in part: a 1 MB name, a 100 KB tag, key, type or path.
+        {InSchool(R"({"name": ")" + k1MB + "\"}"),
+         {"field \"name\": an object name has at most 256 characters, got 1000000"}},
         {InSchool(R"({"name": "D", "tag": ")" + k100KB + "\"}"), {"field \"tag\": a tag has at most 256"}},
         {InSchool(R"({"name": "D", ")" + k100KB + "\": 1}"),
          {"object \"School/D\" field \"xxx", "...", "unknown key"}},
