@@ -139,12 +139,15 @@ bool ReadCalls(LoadContext& cx, const Json& v, ActionList& out) {
     return true;
 }
 
-// " with each > 0": a vector's limit, which holds for every component.
-std::string Each(const FieldLimit& lim) {
+// " > 0", " in 0..89", " in (0, 180)": how an expectation reads with a limit ("" without one).
+std::string Within(const FieldLimit& lim) {
     if (!lim.bounded()) return "";
     const std::string t = lim.Text();
-    return " with each" + std::string(t[0] == '<' || t[0] == '>' ? " " : " in ") + t;
+    return (t[0] == '<' || t[0] == '>' ? " " : " in ") + t;
 }
+
+// " with each > 0": a vector's limit, which holds for every component.
+std::string Each(const FieldLimit& lim) { return lim.bounded() ? " with each" + Within(lim) : ""; }
 
 // A number field's value for a message.
 std::string NumberOf(const FieldDesc& f, void* storage) {
@@ -209,25 +212,19 @@ bool ReadVec(const Json& v, float* out, int n) {
 
 bool ReadField(LoadContext& cx, const FieldDesc& f, void* p, const Json& v) {
     const FieldLimit& lim = f.limit;
-    // " > 0", " in 0..89", " in (0, 180)": how the expectation reads with the field's limit.
-    auto within = [&]() -> std::string {
-        if (!lim.bounded()) return "";
-        const std::string t = lim.Text();
-        return (t[0] == '<' || t[0] == '>' ? " " : " in ") + t;
-    };
     switch (f.kind) {
         case FieldKind::Int: {
             int x;
             if (!ReadInt(v, x)) return cx.Fail("expected a whole number, got " + ShowJson(v));
             if (!lim.Accepts(x))
-                return cx.Fail("expected a whole number" + within() + ", got " + ShowJson(v));
+                return cx.Fail("expected a whole number" + Within(lim) + ", got " + ShowJson(v));
             *static_cast<int*>(p) = x;
             return true;
         }
         case FieldKind::Float: {
             float x;
             if (!ReadFloat(v, x)) return cx.Fail("expected a number, got " + ShowJson(v));
-            if (!lim.Accepts(x)) return cx.Fail("expected a number" + within() + ", got " + ShowJson(v));
+            if (!lim.Accepts(x)) return cx.Fail("expected a number" + Within(lim) + ", got " + ShowJson(v));
             *static_cast<float*>(p) = x;
             return true;
         }
