@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
@@ -129,7 +130,8 @@ Json Replacement(std::mt19937& rng, const std::vector<Json*>& nodes) {
         "abc",   "#self",        "#root",     "#root/Lid", "#self/Lid",    "School/Bell",     "Nowhere",
         "crate", "#ff0000",      "Busy",      "Player",    "Ping",         "audio.PlayAudio", "",
         "/",     "School//Bell", "SetActive", "TestProbe", "TestReceiver", "TestSound"};
-    switch (rng() % 14) {
+    static const double kEdges[] = {0, -1, -1e6, 1e30, -1e30, 1e-30, 2147483647.0, 2147483648.0};
+    switch (rng() % 16) {
         case 0:
             return kTexts[rng() % std::size(kTexts)];
         case 1:
@@ -156,6 +158,10 @@ Json Replacement(std::mt19937& rng, const std::vector<Json*>& nodes) {
             return {{"template", "crate"}};
         case 12:
             return 4294967296LL;
+        case 13:
+            return kEdges[rng() % std::size(kEdges)];
+        case 14:
+            return std::string(1000 + rng() % 5000, 'n');  // longer than a name may be
         default:
             return *nodes[rng() % nodes.size()];  // a copy of another part of the file
     }
@@ -273,7 +279,7 @@ std::string Mutate(const std::string& s, std::mt19937& rng) {
 }
 
 // What one fuzzed scene did. In fork mode these are the child's exit codes; anything else is a crash.
-enum class Outcome { Loaded = 10, Refused, SilentlyAccepted, BadMessage, LeftObjects };
+enum class Outcome { Loaded = 10, Refused, SilentlyAccepted, BadMessage, LeftObjects, NonFinitePose };
 
 // Error lines echo at most a few hundred characters of what the file said.
 constexpr size_t kLongestError = 600;
@@ -314,6 +320,12 @@ Outcome RunCase(const FuzzCase& c, std::string& error) {
         }
         for (int frame = 0; frame < 3; ++frame) world.Frame(0.1f, 0.1f);  // builds the navigation mesh
         if (DumpWorld(world).dump().empty()) return Outcome::BadMessage;
+        bool finite = true;
+        world.ForEachObject([&](const GameObject& o) {
+            const Vec3 p = o.transform().position(), s = o.transform().lossyScale();
+            for (int k = 0; k < 3; ++k) finite = finite && std::isfinite(p[k]) && std::isfinite(s[k]);
+        });
+        if (!finite) return Outcome::NonFinitePose;
         return c.hostile && c.hostile->refused ? Outcome::SilentlyAccepted : Outcome::Loaded;
     }
     if (error.empty() || error.find('\n') != std::string::npos || error.size() > kLongestError)
@@ -347,7 +359,7 @@ TEST(SerialFuzz, MutatedScenesNeverCrashAndFailWithAMessage) {
             int status = 0;
             ::waitpid(pid, &status, 0);
             const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            if (code < static_cast<int>(Outcome::Loaded) || code > static_cast<int>(Outcome::LeftObjects)) {
+            if (code < static_cast<int>(Outcome::Loaded) || code > static_cast<int>(Outcome::NonFinitePose)) {
                 ++crashed;
                 std::printf("fuzz: case %d crashed (%s)\n", i, Describe(c.hostile).c_str());
                 continue;
@@ -374,6 +386,11 @@ TEST(SerialFuzz, MutatedScenesNeverCrashAndFailWithAMessage) {
                 break;
             case Outcome::LeftObjects:
                 ADD_FAILURE() << "case " << i << " left objects behind: " << error.substr(0, 300);
+                break;
+            case Outcome::NonFinitePose:
+                ++silent;
+                ADD_FAILURE() << "case " << i
+                              << " loaded and gave a NaN or infinite pose: " << Describe(c.hostile);
                 break;
         }
     }
