@@ -34,7 +34,7 @@ public:
     /// Loads money and resources onto the HUD.
     void SetUpGame();
 
-    /// Money transfer into a build site (building code defines these).
+    /// Money transfer into a build site (building code defines these). One site receives at a time.
     void StartBuildingConstruction(Construction* construction, Transform* moneySpawnPoint);
     void StopBuildingConstruction();
 
@@ -44,6 +44,9 @@ protected:
 
 private:
     static inline Ref<GameController> live_;
+    Routine MoneyRamp();
+    Routine MoneyTransfer(Ref<Construction> construction, Ref<Transform> moneySpawnPoint);
+
     RoutineHandle transferRoutineHandle;
     int perReceiveMoneyCount = 0;
 };

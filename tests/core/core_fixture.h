@@ -25,6 +25,7 @@
 #include "presentation/register_tutorial_types.h"
 #include "presentation/tutorial_controller.h"
 #include "support/game_instances.h"
+#include "support/log_capture.h"
 
 /// A game manager with 5 money and a HUD whose money counter is Hud/Money/Text (and a hidden text).
 inline constexpr const char* kMoneyHudScene = R"({ "objects": [
@@ -63,14 +64,8 @@ protected:
         RegisterAllForCoreTests();
         ClearGameInstances();
         SaveSystemManager::saveSystemEnabled = true;
-        Log::SetStderr(false);
-        Log::SetCapture(&log);
     }
-    ~CoreTest() override {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-        SaveSystemManager::saveSystemEnabled = true;
-    }
+    ~CoreTest() override { SaveSystemManager::saveSystemEnabled = true; }
 
     void Load(const std::string& json) {
         std::string error;
@@ -99,7 +94,8 @@ protected:
     }
 
     MemorySaveStore store;
-    std::vector<LogLine> log;
+    LogCapture capture;
+    std::vector<LogLine>& log = capture.lines;
     World world;
 
 private:

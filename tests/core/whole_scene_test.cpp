@@ -27,6 +27,7 @@
 #include "player/resource.h"
 #include "presentation/tutorial_controller.h"
 #include "support/game_instances.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -39,19 +40,12 @@ public:
         RegisterPlatformTypes();
         RegisterGameTypes();
         ClearGameInstances();
-        Log::SetStderr(false);
-        Log::SetCapture(&log);
         const std::string assets = std::string(SCHOOL_SOURCE_DIR) + "/assets";
         ProjectSettings settings;
         std::string error;
         EXPECT_TRUE(LoadProjectSettings(assets, settings, error)) << error;
         InstallAssetLoaders(world, assets, settings);
     }
-    ~School() {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-    }
-
     bool Start(const char* scene) {
         std::string error;
         const bool ok = world.LoadSceneNow(scene, error);
@@ -93,7 +87,8 @@ public:
 
     MemorySaveStore store;
     CurrentSaveStore::Scope saves{&store};
-    std::vector<LogLine> log;
+    LogCapture capture;
+    std::vector<LogLine>& log = capture.lines;
     World world;
 };
 

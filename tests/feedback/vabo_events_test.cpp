@@ -63,7 +63,7 @@ TEST_F(VaboTest, EachEventSendsItsCallsAndLinesInOrder) {
                   "stats:DesignEvent:GameplayStarted",
                   "publisher:TutorialStepStarted:5",
                   "stats:DesignEvent:TutorialStepStarted: 5",
-                  "publisher:TutorialStepCompleted:5",  // the publisher's call has no number of its own
+                  "publisher:TutorialStepCompleted",  // the publisher's call has no number of its own
                   "stats:DesignEvent:TutorialStepCompleted: 4",
                   "stats:DesignEvent:Player Speed Upgraded  Index: 0",
                   "publisher:ProgressionEvent:Start:Player Speed Upgraded  Index: 0",

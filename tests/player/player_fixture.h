@@ -31,6 +31,7 @@
 #include "presentation/register_tutorial_types.h"
 #include "presentation/tutorial_controller.h"
 #include "support/game_instances.h"
+#include "support/log_capture.h"
 
 namespace player_test {
 
@@ -121,8 +122,6 @@ public:
     explicit PlayerWorld(const std::string& extra = "") {
         RegisterAll();
         ClearGameInstances();
-        Log::SetCapture(&log);
-        Log::SetStderr(false);
         world.SetLayerNames({"Default", "Ground", "Player", "Trigger"});
         std::string error;
         loaded = LoadSceneText(world, BaseScene(), "player_base.json", error);
@@ -132,11 +131,6 @@ public:
             EXPECT_TRUE(loaded) << error;
         }
     }
-    ~PlayerWorld() {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-    }
-
     void Frame() { world.Frame(kDt, kDt); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -177,7 +171,8 @@ public:
     // The store outlives the world, so anything the world saves while it goes still has somewhere to go.
     MemorySaveStore store;
     CurrentSaveStore::Scope saves{&store};
-    std::vector<LogLine> log;
+    LogCapture capture;
+    std::vector<LogLine>& log = capture.lines;
     World world;
     bool loaded = false;
 };

@@ -14,6 +14,7 @@ void RegisterCameraTypes() {
         t.Field("fieldOfView", &Camera::fieldOfView).Above(0).Below(180);
         t.Field("nearClip", &Camera::nearClip).Above(0);
         t.Field("farClip", &Camera::farClip);
+        t.Field("keepWidthBelowAspect", &Camera::keepWidthBelowAspect).AtLeast(0);
         t.Check("farClip", "> nearClip", [](const Camera& c) { return c.farClip > c.nearClip; });
     });
     RegisterType<VirtualCamera>("VirtualCamera", [](TypeBuilder<VirtualCamera>& t) {

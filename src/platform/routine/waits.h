@@ -16,7 +16,7 @@ struct RoutineWaitBase : RoutineWaitTag {
 
 /// Resumes in the first routines phase where game time >= start + seconds, never in the frame it began.
 struct [[nodiscard]] WaitSeconds : RoutineWaitBase {
-    explicit WaitSeconds(float seconds) : seconds(std::max(0.0f, seconds)) {}
+    explicit WaitSeconds(float wait) : seconds(std::max(0.0f, wait)) {}
     float seconds;  ///< [s] [Limit: >= 0; less (or NaN) waits one frame]
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().WaitTime(h, WaitKind::Seconds, seconds);
@@ -25,7 +25,7 @@ struct [[nodiscard]] WaitSeconds : RoutineWaitBase {
 
 /// As WaitSeconds, on real time (simulated in headless runs).
 struct [[nodiscard]] WaitRealtime : RoutineWaitBase {
-    explicit WaitRealtime(float seconds) : seconds(std::max(0.0f, seconds)) {}
+    explicit WaitRealtime(float wait) : seconds(std::max(0.0f, wait)) {}
     float seconds;  ///< [s] [Limit: >= 0; less (or NaN) waits one frame]
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().WaitTime(h, WaitKind::Realtime, seconds);
@@ -45,7 +45,7 @@ struct [[nodiscard]] EndOfFrame : RoutineWaitBase {
 /// Tests `predicate` once per routines phase, first in the next frame; resumes when it returns true.
 struct [[nodiscard]] WaitUntil : RoutineWaitBase {
     template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, std::decay_t<F>&>>>
-    explicit WaitUntil(F&& predicate) : predicate(std::forward<F>(predicate)) {}
+    explicit WaitUntil(F&& test) : predicate(std::forward<F>(test)) {}
     RoutinePredicate predicate;
     void await_suspend(Routine::Handle h) noexcept {
         h.promise().WaitFor(h, WaitKind::Until, std::move(predicate));
@@ -55,7 +55,7 @@ struct [[nodiscard]] WaitUntil : RoutineWaitBase {
 /// Tests `predicate` once per routines phase, first in the next frame; resumes when it returns false.
 struct [[nodiscard]] WaitWhile : RoutineWaitBase {
     template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, std::decay_t<F>&>>>
-    explicit WaitWhile(F&& predicate) : predicate(std::forward<F>(predicate)) {}
+    explicit WaitWhile(F&& test) : predicate(std::forward<F>(test)) {}
     RoutinePredicate predicate;
     void await_suspend(Routine::Handle h) noexcept {
         h.promise().WaitFor(h, WaitKind::While, std::move(predicate));

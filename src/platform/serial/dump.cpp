@@ -95,11 +95,11 @@ Json Value(const World& w, const FieldDesc& f, const void* p) {
             return *static_cast<const bool*>(p);
         case FieldKind::Text:
             return *static_cast<const std::string*>(p);
-        case FieldKind::Vec2: {
+        case FieldKind::Vector2: {
             const Vec2 v = *static_cast<const Vec2*>(p);
             return Json::array({Num(v.x), Num(v.y)});
         }
-        case FieldKind::Vec3:
+        case FieldKind::Vector3:
             return Vec(*static_cast<const Vec3*>(p));
         case FieldKind::Color: {
             const RgbaF c = *static_cast<const RgbaF*>(p);
@@ -163,7 +163,7 @@ std::string LimitText(const TypeDesc& t, const FieldDesc& f) {
     std::string text;
     if (value->limit.bounded()) {
         text = value->limit.Text();
-        if (value->kind == FieldKind::Vec2 || value->kind == FieldKind::Vec3 || value != &f) text += " each";
+        if (value->kind == FieldKind::Vector2 || value->kind == FieldKind::Vector3 || value != &f) text += " each";
     }
     t.ForEachCheck([&](const TypeDesc::Check& c) {
         if (c.field == f.name) text += (text.empty() ? "" : "; ") + c.rule;
