@@ -163,7 +163,8 @@ std::string LimitText(const TypeDesc& t, const FieldDesc& f) {
     std::string text;
     if (value->limit.bounded()) {
         text = value->limit.Text();
-        if (value->kind == FieldKind::Vector2 || value->kind == FieldKind::Vector3 || value != &f) text += " each";
+        if (value->kind == FieldKind::Vector2 || value->kind == FieldKind::Vector3 || value != &f)
+            text += " each";
     }
     t.ForEachCheck([&](const TypeDesc::Check& c) {
         if (c.field == f.name) text += (text.empty() ? "" : "; ") + c.rule;
