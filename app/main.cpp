@@ -1,5 +1,5 @@
 // The school executable.
-#include "core/game_app.h"
+#include "game_app.h"
 #include "platform/app/app.h"
 
 int main(int argc, char** argv) { return RunApp(argc, argv, MakeGameHooks()); }

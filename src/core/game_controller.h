@@ -10,12 +10,12 @@
 #include "platform/scene/world.h"
 
 class Construction;
+class GameManager;
 
 class GameController : public Component {
 public:
+    /// The scene's GameController, or null; set in OnCreate, cleared in OnDestroy.
     static inline GameController* instance = nullptr;
-    /// The instance if it is still alive (a pointer left from an ended world reads null).
-    static GameController* Live() { return live_.Get(); }
 
     Template moneyBoxTemplate;               ///< One money item.
     Ref<Transform> wobbleStackersCollector;  ///< Common parent of every stack's item holder.
@@ -31,6 +31,9 @@ public:
     float cleanerWomenDalodebisDro =
         0;  ///< Cleaners' waiting time; saved as "DalodebisDro". [s] [Limit: >= 0]
 
+    /// The fastest saved player speed used while the scene has no speed upgrade row. [m/s]
+    static constexpr float kMaxSavedPlayerSpeed = 20.0f;
+
     /// Loads money and resources onto the HUD.
     void SetUpGame();
 
@@ -40,13 +43,23 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     void FirstTick() override;
 
 private:
-    static inline Ref<GameController> live_;
+    /// Saved speed and waiting time, kept within what the upgrade rows can reach (see the end).
+    void LoadWaitingTime(const GameManager* gm);
+    void LoadPlayerSpeed(GameManager& gm);
     Routine MoneyRamp();
     Routine MoneyTransfer(Ref<Construction> construction, Ref<Transform> moneySpawnPoint);
 
     RoutineHandle transferRoutineHandle;
     int perReceiveMoneyCount = 0;
 };
+
+// Saved speed and waiting time: the saved value replaces the scene's, but only within the range
+// the game can reach from the scene's value: the player's speed from it up to it plus every value
+// of the speed row (row 0), the waiting time from it down to it minus every value of the cleaner
+// speed row (row 2), never below 0. Without the row: speed from the scene's value up to
+// kMaxSavedPlayerSpeed, waiting time from 0 up to the scene's value. Outside, the nearest end is
+// used with one warning (a hand-edited or damaged save: 1e308 would give NaN positions).

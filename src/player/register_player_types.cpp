@@ -6,6 +6,7 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/shape.h"
 #include "platform/serial/registry.h"
+#include "platform/serial/shape_types.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_types.h"
@@ -16,17 +17,23 @@
 #include "player/resource.h"
 #include "player/stacker.h"
 #include "player/trigger_point.h"
+#include "player/tutorial_indicator.h"
 #include "player/wobblinger.h"
-#include "presentation/register_tutorial_types.h"
-#include "presentation/tutorial_indicator.h"
 
 void RegisterPlayerTypes() {
     // The engine types the fields below name (any order works; they only have to be registered).
     if (!Registry::Get().Find(typeid(AnimationSet))) RegisterAnimTypes();
     if (!Registry::Get().Find(typeid(Shape))) RegisterShapeTypes();
     RegisterUiTypes();
-    if (!Registry::Get().Find(typeid(Indicator))) RegisterTutorialTypes();
     if (Registry::Get().Find(typeid(Stacker))) return;
+    // Before the player controller, whose fields point at it.
+    RegisterType<Indicator>("Indicator", [](TypeBuilder<Indicator>& t) {
+        t.Field("distanceToHide", &Indicator::distanceToHide).AtLeast(0);
+        t.Field("maxDistanceToHide", &Indicator::maxDistanceToHide).AtLeast(0);
+        t.Field("haveMaxDistance", &Indicator::haveMaxDistance);
+        t.Field("indicatorObj", &Indicator::indicatorObj);
+        t.Field("target", &Indicator::target);
+    });
     RegisterEnum<RotationAxisType>(
         "RotationAxisType",
         {{"x", RotationAxisType::x}, {"y", RotationAxisType::y}, {"z", RotationAxisType::z}});

@@ -9,6 +9,8 @@
 
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/school_scene.h"
+#include "core/tutorial_controller.h"
 #include "core/ui_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "game_types.h"
@@ -25,72 +27,11 @@
 #include "platform/ui/ui_text.h"
 #include "player/player_controller.h"
 #include "player/resource.h"
-#include "presentation/tutorial_controller.h"
-#include "support/game_instances.h"
-#include "support/log_capture.h"
+#include "presentation/virtual_camera_controller.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 20.0f;
-
-/// A world that loads scenes from the repository's assets, with a memory save store and the log captured.
-class School {
-public:
-    School() {
-        RegisterPlatformTypes();
-        RegisterGameTypes();
-        ClearGameInstances();
-        const std::string assets = std::string(SCHOOL_SOURCE_DIR) + "/assets";
-        ProjectSettings settings;
-        std::string error;
-        EXPECT_TRUE(LoadProjectSettings(assets, settings, error)) << error;
-        InstallAssetLoaders(world, assets, settings);
-    }
-    bool Start(const char* scene) {
-        std::string error;
-        const bool ok = world.LoadSceneNow(scene, error);
-        EXPECT_TRUE(ok) << error;
-        return ok;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kDt, kDt);
-    }
-    GameObject& Object(const char* path) {
-        GameObject* o = world.Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o ? *o : *world.Find("Managers");  // a missing object has failed the test already
-    }
-    Transform& player() { return Object("Player").transform(); }
-    std::string Text(const char* path) {
-        UiText* t = Object(path).GetComponent<UiText>();
-        return t ? t->text : "<no text>";
-    }
-    bool Active(const char* path) { return Object(path).activeInHierarchy(); }
-    /// Holds the on-screen joystick as a finger does: down at its centre, then moved by `dir` (x right,
-    /// y up the screen) times its radius.
-    void Stick(Vec2 dir) {
-        Input& input = world.GetOrCreate<Input>();
-        const JoystickView view = input.joystickView();
-        if (!view.active) input.PushPointer(1, view.center, PointerAction::Down);
-        input.PushPointer(1, view.center + Vec2(dir.x, -dir.y) * view.radius, PointerAction::Move);
-    }
-    void LiftFinger() {
-        Input& input = world.GetOrCreate<Input>();
-        input.PushPointer(1, input.joystickView().center, PointerAction::Up);
-    }
-    std::vector<std::string> Problems() const {
-        std::vector<std::string> out;
-        for (const LogLine& l : log)
-            if (l.level == LogLevel::Warning || l.level == LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
-
-    MemorySaveStore store;
-    CurrentSaveStore::Scope saves{&store};
-    LogCapture capture;
-    std::vector<LogLine>& log = capture.lines;
-    World world;
-};
+constexpr float kDt = School::kDt;
 
 TEST(WholeScene, SplashHandsOverToAGameThatStartsClean) {
     School s;
@@ -122,6 +63,43 @@ TEST(WholeScene, SplashHandsOverToAGameThatStartsClean) {
     for (const char* site :
          {"School/Sites/Site_Classroom1", "School/Sites/Site_Office", "School/Sites/Site_Toilets1"})
         EXPECT_FALSE(s.Active(site)) << site;
+}
+
+/// Every game `instance`, by name.
+struct Instances {
+    const void* gameManager = GameManager::instance;
+    const void* gameController = GameController::instance;
+    const void* ui = UIController::instance;
+    const void* player = PlayerController::instance;
+    const void* tutorial = TutorialController::instance;
+    const void* cameras = VirtualCameraController::instance;
+    const void* events = VaboEventsManager::instance;
+};
+
+TEST(WholeScene, LeavingTheGameSceneClearsItsSingletonsAndKeepsTheAnalytics) {
+    {
+        School s;
+        ASSERT_TRUE(s.Start("game"));
+        s.Frames(2);
+        const Instances loaded;
+        for (const void* p : {loaded.gameManager, loaded.gameController, loaded.ui, loaded.player,
+                              loaded.tutorial, loaded.cameras, loaded.events})
+            ASSERT_NE(p, nullptr) << "the game scene sets every instance";
+
+        ASSERT_TRUE(s.Start("splash"));
+        const Instances left;
+        EXPECT_EQ(left.gameManager, nullptr);
+        EXPECT_EQ(left.gameController, nullptr);
+        EXPECT_EQ(left.ui, nullptr);
+        EXPECT_EQ(left.player, nullptr);
+        EXPECT_EQ(left.tutorial, nullptr);
+        EXPECT_EQ(left.cameras, nullptr);
+        EXPECT_EQ(left.events, loaded.events) << "the analytics manager lives across scene loads";
+    }
+    const Instances ended;  // the world is gone
+    for (const void* p : {ended.gameManager, ended.gameController, ended.ui, ended.player, ended.tutorial,
+                          ended.cameras, ended.events})
+        EXPECT_EQ(p, nullptr);
 }
 
 TEST(WholeScene, WalkingOntoABookStacksItCountsItAndTheCameraFollows) {

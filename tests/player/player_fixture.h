@@ -10,6 +10,8 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/register_core_types.h"
+#include "core/register_tutorial_types.h"
+#include "core/tutorial_controller.h"
 #include "core/ui_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "platform/anim/animator.h"
@@ -28,9 +30,6 @@
 #include "player/player_movement.h"
 #include "player/register_player_types.h"
 #include "player/stacker.h"
-#include "presentation/register_tutorial_types.h"
-#include "presentation/tutorial_controller.h"
-#include "support/game_instances.h"
 #include "support/log_capture.h"
 
 namespace player_test {
@@ -121,7 +120,6 @@ class PlayerWorld {
 public:
     explicit PlayerWorld(const std::string& extra = "") {
         RegisterAll();
-        ClearGameInstances();
         world.SetLayerNames({"Default", "Ground", "Player", "Trigger"});
         std::string error;
         loaded = LoadSceneText(world, BaseScene(), "player_base.json", error);

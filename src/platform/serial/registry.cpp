@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/log.h"
+#include "platform/serial/component_type_hooks.h"
 
 std::string FieldLimit::Text() const {
     constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -106,6 +107,7 @@ Registry& Registry::Get() {
 }
 
 Registry::Registry() {
+    InstallRegistryHooks();
     // Scene objects themselves expose a few methods to action lists.
     auto desc = std::make_unique<TypeDesc>();
     desc->name = "GameObject";

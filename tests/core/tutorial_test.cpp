@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/register_tutorial_types.h"
+#include "core/tutorial_controller.h"
+#include "core/tutorial_point.h"
 #include "feedback/register_feedback_types.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/analytics_event.h"
@@ -16,11 +19,8 @@
 #include "platform/serial/scene_loader.h"
 #include "platform/tween/tween_manager.h"
 #include "player/register_player_types.h"
+#include "player/tutorial_indicator.h"
 #include "presentation/register_presentation_types.h"
-#include "presentation/register_tutorial_types.h"
-#include "presentation/tutorial_controller.h"
-#include "presentation/tutorial_indicator.h"
-#include "presentation/tutorial_point.h"
 #include "support/log_capture.h"
 
 namespace {
