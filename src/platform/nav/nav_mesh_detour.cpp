@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/nav/nav_build_geometry.h"
 #include "platform/nav/nav_mesh.h"
 
 static_assert(sizeof(Vec3) == 3 * sizeof(float), "Detour reads Vec3 arrays as float triples");
@@ -192,35 +193,11 @@ rcConfig MakeConfig(const NavBuildSettings& s, const Geometry& g) {
     return cfg;
 }
 
-// Sizes the grid in doubles before Recast allocates it: memory grows with cells across × cells deep
-// (about 50 bytes each), and a huge floor would overflow Recast's int sizes.
+// Sizes the grid before Recast allocates it (the bounds are shared with the web build).
 bool SizeGrid(const Geometry& g, rcConfig& cfg, std::string& error) {
-    for (float v : g.verts)
-        if (!std::isfinite(v)) {
-            error = "a floor or wall box has no finite position or size";
-            return false;
-        }
-    double cells[3];
-    for (int i = 0; i < 3; ++i) {
-        cells[i] = std::ceil((static_cast<double>(cfg.bmax[i]) - cfg.bmin[i]) / (i == 1 ? cfg.ch : cfg.cs));
-    }
-    if (cells[0] * cells[2] > NavMesh::kMaxGridCells || cells[0] > NavMesh::kMaxGridSide ||
-        cells[2] > NavMesh::kMaxGridSide) {
-        error = Format(
-            "the floors span %.0f x %.0f cells of %g m, more than the %d cells (%d a side) a mesh may have: "
-            "raise cellSize or make the floors smaller",
-            cells[0], cells[2], static_cast<double>(cfg.cs), NavMesh::kMaxGridCells, NavMesh::kMaxGridSide);
-        return false;
-    }
-    if (cells[1] > NavMesh::kMaxGridLayers) {
-        error =
-            Format("the floors and walls span %.0f cells of %g m in height, more than %d: raise cellHeight",
-                   cells[1], static_cast<double>(cfg.ch), NavMesh::kMaxGridLayers);
-        return false;
-    }
-    cfg.width = static_cast<int>(cells[0]);
-    cfg.height = static_cast<int>(cells[2]);
-    return true;
+    return NavSizeGrid(g.verts, Vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]),
+                       Vec3(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]), cfg.cs, cfg.ch, cfg.width, cfg.height,
+                       error);
 }
 
 RecastPtr<rcHeightfield> Rasterize(rcContext& ctx, const rcConfig& cfg, const Geometry& g) {

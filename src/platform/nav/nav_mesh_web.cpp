@@ -117,7 +117,8 @@ int NavMesh::polygonCountInArea(int area) const {
     return area < 16 ? impl_->areaCounts[area] : 0;
 }
 
-bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& settings, std::string& error) {
+bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& settings, std::string& error,
+                    bool* tooLarge) {
     Clear();
     if (input.floors.empty()) {
         error = "no floor colliders";
@@ -132,7 +133,11 @@ bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& settings
             areas.insert(areas.end(), {p.x, p.y, p.z});
         }
     }
-    const NavGrid g = NavBuildGrid(settings, triangles);
+    NavGrid g = NavBuildGrid(settings, triangles);
+    if (!NavSizeGrid(triangles.verts, g.bmin, g.bmax, g.cs, g.ch, g.width, g.height, error)) {
+        if (tooLarge) *tooLarge = true;
+        return false;
+    }
     auto f = [](int v) { return static_cast<float>(v); };
     const float grid[25] = {g.cs,
                             g.ch,
