@@ -25,6 +25,7 @@
 #include "presentation/register_tutorial_types.h"
 #include "presentation/tutorial_controller.h"
 #include "support/game_instances.h"
+#include "support/game_sounds.h"
 
 /// A game manager with 5 money and a HUD whose money counter is Hud/Money/Text (and a hidden text).
 inline constexpr const char* kMoneyHudScene = R"({ "objects": [
@@ -61,6 +62,7 @@ class CoreTest : public testing::Test {
 protected:
     CoreTest() : saves_(&store) {
         RegisterAllForCoreTests();
+        InstallGameSounds(world);
         ClearGameInstances();
         SaveSystemManager::saveSystemEnabled = true;
         Log::SetStderr(false);

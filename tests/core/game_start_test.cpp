@@ -141,6 +141,7 @@ TEST_F(GameStartTest, OutOfRangeSavedValuesAreClampedWithOneWarning) {
     };
     for (const Case& c : cases) {
         World w;
+        InstallGameSounds(w);
         store.DeleteAll();
         if (std::string(c.key) == "Cleaners") store.SetInt("CleanersupgradeIndex", 0);
         store.SetInt(c.key, c.saved);

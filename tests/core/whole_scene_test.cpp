@@ -14,6 +14,7 @@
 #include "game_types.h"
 #include "platform/anim/animator.h"
 #include "platform/app/app.h"
+#include "platform/audio/sound_file.h"
 #include "platform/camera/camera.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
@@ -46,6 +47,7 @@ public:
         std::string error;
         EXPECT_TRUE(LoadProjectSettings(assets, settings, error)) << error;
         InstallAssetLoaders(world, assets, settings);
+        EXPECT_TRUE(InstallSounds(world, assets, error)) << error;
     }
     ~School() {
         Log::SetCapture(nullptr);

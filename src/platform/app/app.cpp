@@ -11,6 +11,7 @@
 
 #include "platform/analytics/analytics.h"
 #include "platform/app/window_sdl.h"
+#include "platform/audio/sound_file.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/log.h"
@@ -20,17 +21,13 @@
 #include "platform/scene/world.h"
 #include "platform/serial/scene_loader.h"
 
-#ifndef SCHOOL_DEFAULT_ASSETS
-#define SCHOOL_DEFAULT_ASSETS "assets"
-#endif
-
 namespace fs = std::filesystem;
 
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/school";
+std::string DefaultDataDir(const std::string& stem) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + stem;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/school";
-    return ".school";
+        return std::string(home) + "/.local/share/" + stem;
+    return "." + stem;
 }
 
 namespace {
@@ -66,9 +63,11 @@ bool WriteJson(const std::string& path, const nlohmann::json& j, std::string& er
     return static_cast<bool>(out);
 }
 
-void AddEngineFlags(CommandLine& cli, RunOptions& o, ScreenshotOptions& shot, InputScript& script) {
+void AddEngineFlags(CommandLine& cli, const AppIdentity& id, RunOptions& o, ScreenshotOptions& shot,
+                    InputScript& script) {
     cli.AddString("--data-dir", "DIR",
-                  "where saves, the log and analytics go (default: " + DefaultDataDir() + ")", &o.dataDir);
+                  "where saves, the log and analytics go (default: " + DefaultDataDir(id.dataDirStem) + ")",
+                  &o.dataDir);
     cli.AddString("--assets", "DIR", "the assets folder (default: the source tree's assets/)", &o.assetsDir);
     cli.AddFlag("--headless", "run without a window, as fast as possible", &o.headless);
     cli.AddDouble("--seconds", "N", "stop after N seconds of game time (headless default: 10)", &o.seconds, 0,
@@ -97,8 +96,10 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
     RunOptions options;
     ScreenshotOptions shot;
     InputScript script;
-    CommandLine cli("school");
-    AddEngineFlags(cli, options, shot, script);
+    const AppIdentity& id = hooks.identity;
+    const char* app = id.name.c_str();  // prefixes every error line
+    CommandLine cli(id.name);
+    AddEngineFlags(cli, id, options, shot, script);
     if (hooks.addFlags) hooks.addFlags(cli);
     std::string error;
     switch (cli.Parse(argc, argv, error)) {
@@ -111,14 +112,14 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
         case CommandLine::Result::Run:
             break;
     }
-    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+    if (options.dataDir.empty()) options.dataDir = DefaultDataDir(id.dataDirStem);
     if (options.assetsDir.empty()) {
-        const char* env = std::getenv("SCHOOL_ASSETS");
-        options.assetsDir = env && *env ? env : SCHOOL_DEFAULT_ASSETS;
+        const char* env = id.assetsVariable.empty() ? nullptr : std::getenv(id.assetsVariable.c_str());
+        options.assetsDir = env && *env ? env : id.defaultAssetsDir;
     }
     std::string reason;
     if (!PrepareDataDir(options.dataDir, reason)) {
-        std::fprintf(stderr, "school: data dir %s is not usable: %s\n", options.dataDir.c_str(),
+        std::fprintf(stderr, "%s: data dir %s is not usable: %s\n", app, options.dataDir.c_str(),
                      reason.c_str());
         return 1;
     }
@@ -126,7 +127,7 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
 
     OpenedSaveStore opened = OpenSaveStore(options.dataDir);
     if (!opened.store) {
-        std::fprintf(stderr, "school: %s\n", opened.error.c_str());
+        std::fprintf(stderr, "%s: %s\n", app, opened.error.c_str());
         return 1;
     }
     std::unique_ptr<SaveStore> saves = std::move(opened.store);
@@ -144,32 +145,37 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
         if (code >= 0) return code;
     }
     if (!options.headless && !DisplayAvailable()) {
-        std::fprintf(stderr,
-                     "school: no display found; run with --headless (or ./run web for the browser)\n");
+        std::fprintf(stderr, "%s: no display found; run with --headless (or ./run web for the browser)\n",
+                     app);
         return 1;
     }
 
     ProjectSettings settings;
     if (!LoadProjectSettings(options.assetsDir, settings, error)) {
-        std::fprintf(stderr, "school: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", app, error.c_str());
         return 1;
     }
     InstallAssetLoaders(world, options.assetsDir, settings);
+    if (!InstallSounds(world, options.assetsDir, error)) {
+        std::fprintf(stderr, "%s: %s\n", app, error.c_str());
+        return 1;
+    }
     std::string scene = options.scene;
     if (scene.empty()) {
         if (settings.scenes.empty()) {
-            std::fprintf(stderr, "school: %s/scenes/index.json lists no scenes\n", options.assetsDir.c_str());
+            std::fprintf(stderr, "%s: %s/scenes/index.json lists no scenes\n", app,
+                         options.assetsDir.c_str());
             return 1;
         }
         scene = settings.scenes.front();
     } else if (std::find(settings.scenes.begin(), settings.scenes.end(), scene) == settings.scenes.end()) {
-        std::fprintf(stderr, "school: unknown scene '%s' (index.json lists:", scene.c_str());
+        std::fprintf(stderr, "%s: unknown scene '%s' (index.json lists:", app, scene.c_str());
         for (auto& s : settings.scenes) std::fprintf(stderr, " %s", s.c_str());
         std::fprintf(stderr, ")\n");
         return 1;
     }
     if (!world.LoadSceneNow(scene, error)) {
-        std::fprintf(stderr, "school: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", app, error.c_str());
         return 1;
     }
 
@@ -177,9 +183,11 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
     // step, as fast as the machine goes.
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {
-        window = SdlWindow::Open(world, WindowSettings{}, error);
+        WindowSettings windowSettings;
+        windowSettings.title = id.windowTitle;
+        window = SdlWindow::Open(world, windowSettings, error);
         if (!window) {
-            std::fprintf(stderr, "school: %s; run with --headless (or ./run web for the browser)\n",
+            std::fprintf(stderr, "%s: %s; run with --headless (or ./run web for the browser)\n", app,
                          error.c_str());
             return 1;
         }
@@ -204,7 +212,7 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
                 std::chrono::duration<double, std::milli>(SteadyClock::now() - processStart).count();
         if (hooks.afterFrame) hooks.afterFrame(ctx);
         if (!world.fatalError().empty()) {
-            std::fprintf(stderr, "school: %s\n", world.fatalError().c_str());
+            std::fprintf(stderr, "%s: %s\n", app, world.fatalError().c_str());
             return 1;
         }
     }
@@ -226,16 +234,16 @@ int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
         report["timing"] = timing;
         if (hooks.extendReport) hooks.extendReport(ctx, report);
         if (!WriteJson(options.report, report, error)) {
-            std::fprintf(stderr, "school: %s\n", error.c_str());
+            std::fprintf(stderr, "%s: %s\n", app, error.c_str());
             return 1;
         }
     }
     if (!shot.file.empty() && !SaveScreenshot(world, shot, error)) {
-        std::fprintf(stderr, "school: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", app, error.c_str());
         return 1;
     }
     if (!options.dump.empty() && !WriteJson(options.dump, DumpWorld(world), error)) {
-        std::fprintf(stderr, "school: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", app, error.c_str());
         return 1;
     }
     return 0;

@@ -15,7 +15,7 @@ class World;
 class Renderer;
 
 struct WindowSettings {
-    std::string title = "School";
+    std::string title = "Game";
     int width = 1280;   ///< Initial size in screen points. [Limit: >= 1]
     int height = 720;   ///< [Limit: >= 1]
     bool vsync = true;  ///< One frame per display refresh.
