@@ -96,10 +96,10 @@ public:
 
 private:
     bool Fail(const std::string& field, const std::string& message) {
-        std::string where = file_ + ":";
+        std::string where;  // as scene errors: "file: clip "a" field "tones[1].wave": message"
         if (!clip_.empty()) where += " clip \"" + clip_ + "\"";
         if (!field.empty()) where += " field \"" + field + "\"";
-        error_ = OneLine(where + ": " + message);
+        error_ = OneLine(file_ + ":" + (where.empty() ? "" : where + ":") + " " + message);
         return false;
     }
 
@@ -170,9 +170,12 @@ private:
         if (auto song = v.find("song"); song != v.end() && !Song(*song, r, songLength)) return false;
         if (!hasLength) {
             if (songLength <= 0) return Fail("length", "missing (only a song gives its own length)");
-            if (songLength > kMaxLength)
-                return Fail("song", "lasts " + std::to_string(songLength) + " s, more than " +
-                                        std::to_string(static_cast<int>(kMaxLength)));
+            if (songLength > kMaxLength) {
+                char why[96];
+                std::snprintf(why, sizeof why, "lasts %g s, longer than a clip may be (%g s)", songLength,
+                              kMaxLength);
+                return Fail("song", why);
+            }
             r.length = songLength;
         }
         return true;

@@ -13,7 +13,7 @@
 
 class World;
 
-/// Reads a sound file's text into recipes, in the file's key order. On failure false with a one-line
+/// Reads a sound file's text into recipes, by clip name (sameAs clips last). On failure false with a one-line
 /// error naming the file, the clip and the field; `out` is then unchanged. `file` is used in messages.
 bool ParseSoundText(const std::string& text, const std::string& file, std::vector<SoundRecipe>& out,
                     std::string& error);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kMaxDepth = 64;  // deeper object trees are a broken file, not a school
+constexpr int kMaxDepth = 64;  // deeper object trees are a broken file, not a level
 
 // Restores the reader's place when a description is done.
 class PlaceScope {
