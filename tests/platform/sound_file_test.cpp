@@ -28,7 +28,8 @@ TEST(SoundFile, TonesAtSeveralTimesAndArpeggiosMixAsTheSynthCallsTheyStandFor) {
              "cutoffHz": 2500, "at": [0, 0.2]},
             {"wave": "Square", "notes": [72, 76], "step": 0.1, "at": 0.05, "seconds": 0.05, "duty": 0.25,
              "endHz": 999},
-            {"wave": "Sine", "note": 60, "endNote": 72, "seconds": 0.1, "tremoloHz": 8, "tremoloDepth": 0.5}]},
+            {"wave": "Sine", "note": 60, "endNote": 72, "seconds": 0.1, "tremoloHz": 8,
+             "tremoloDepth": 0.5}]},
         "same": {"sameAs": "blip"}}})");
     ASSERT_EQ(recipes.size(), 2u);
     Synth s(0.5f, false);
@@ -72,7 +73,8 @@ TEST(SoundFile, SongsPlaceNotesOnTheGridAndHoldsCarryAcrossBarsAndTheLoop) {
             "echo": {"wave": "Sine", "seconds": 0.01, "transpose": 12},
             "kick": {"wave": "Sine", "hz": 150, "endHz": 45, "seconds": 0.1}},
         "tracks": [
-            {"play": ["lead", "echo"], "bars": [["-", 60, "-", "-"], ["-", ".", [64, 67], "."], [62, ".", ".", 65]]},
+            {"play": ["lead", "echo"],
+             "bars": [["-", 60, "-", "-"], ["-", ".", [64, 67], "."], [62, ".", ".", 65]]},
             {"bars": [["kick", ".", "kick", "."]]}]}}}})");
     ASSERT_EQ(recipes.size(), 1u);
     const SoundRecipe& r = recipes[0];
@@ -177,7 +179,8 @@ TEST(SoundFile, BrokenFilesNameTheFileTheClipAndTheField) {
         {R"({"clips": {"m": {"song": {"bpm": 120, "beatsPerBar": 1, "stepsPerBeat": 2, "bars": 1,
              "instruments": {"lead": {"transpose": 0.5}}, "tracks": []}}}})",
          "field \"song.instruments.lead.transpose\": expected a whole number in [-96, 96]"},
-        {R"({"clips": {"m": {"song": {"bpm": 1, "beatsPerBar": 4, "stepsPerBeat": 1, "bars": 1, "tracks": []}}}})",
+        {R"({"clips": {"m": {"song": {"bpm": 1, "beatsPerBar": 4, "stepsPerBeat": 1, "bars": 1,
+             "tracks": []}}}})",
          "clip \"m\" field \"song\": lasts 240"},
     };
     for (const Case& c : kCases) {

@@ -13,8 +13,9 @@
 
 class World;
 
-/// Reads a sound file's text into recipes, by clip name (sameAs clips last). On failure false with a one-line
-/// error naming the file, the clip and the field; `out` is then unchanged. `file` is used in messages.
+/// Reads a sound file's text into recipes, by clip name (sameAs clips last). On failure false with a
+/// one-line error naming the file, the clip and the field; `out` is then unchanged. `file` is used in
+/// messages.
 bool ParseSoundText(const std::string& text, const std::string& file, std::vector<SoundRecipe>& out,
                     std::string& error);
 /// The same from a file.
