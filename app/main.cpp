@@ -1,5 +1,5 @@
 // The school executable: the game, plus the sample scene's components (index.json lists the sample).
-#include "core/game_app.h"
+#include "game_app.h"
 #include "platform/app/app.h"
 #include "samples/sample_components.h"
 

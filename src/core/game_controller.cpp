@@ -2,18 +2,19 @@
 
 #include "core/game_manager.h"
 #include "core/save_system_manager.h"
+#include "core/tutorial_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "platform/log.h"
-#include "presentation/tutorial_controller.h"
 
 namespace {
 constexpr int kClassroomShownFromStep = 1;
 constexpr int kToiletShownFromStep = 9;
 }  // namespace
 
-void GameController::OnCreate() {
-    instance = this;
-    live_ = Ref<GameController>(this);
+void GameController::OnCreate() { instance = this; }
+
+void GameController::OnDestroy() {
+    if (instance == this) instance = nullptr;
 }
 
 void GameController::FirstTick() {
@@ -25,12 +26,12 @@ void GameController::FirstTick() {
         Log::Warning(Format("Cleaners' waiting time %g s is negative; using 0", cleanerWomenDalodebisDro));
         cleanerWomenDalodebisDro = 0;
     }
-    if (GameManager* gm = GameManager::Live()) {
+    if (GameManager* gm = GameManager::instance) {
         float& speed = gm->movementManager.playerMoveSpeed;
         speed = SaveSystemManager::LoadField(SaveKeys::kPlayerMoveSpeed, speed);
     }
     VaboEventsManager::CallGameplayStarted();
-    if (VaboEventsManager* events = VaboEventsManager::Live()) events->StartPlayTimeForAnalytics();
+    if (VaboEventsManager* events = VaboEventsManager::instance) events->StartPlayTimeForAnalytics();
 
     const TutorialController* tutorial = TutorialController::instance;
     if (!tutorial) return;
@@ -41,5 +42,5 @@ void GameController::FirstTick() {
 }
 
 void GameController::SetUpGame() {
-    if (GameManager* gm = GameManager::Live()) gm->resourcesManager.SetUpResourcesSave();
+    if (GameManager* gm = GameManager::instance) gm->resourcesManager.SetUpResourcesSave();
 }

@@ -13,9 +13,8 @@ class Construction;
 
 class GameController : public Component {
 public:
+    /// The scene's GameController, or null; set in OnCreate, cleared in OnDestroy.
     static inline GameController* instance = nullptr;
-    /// The instance if it is still alive (a pointer left from an ended world reads null).
-    static GameController* Live() { return live_.Get(); }
 
     Template moneyBoxTemplate;               ///< One money item.
     Ref<Transform> wobbleStackersCollector;  ///< Common parent of every stack's item holder.
@@ -34,16 +33,19 @@ public:
     /// Loads money and resources onto the HUD.
     void SetUpGame();
 
-    /// Money transfer into a build site (building code defines these).
+    /// Money transfer into a build site (building code defines these). One site receives at a time.
     void StartBuildingConstruction(Construction* construction, Transform* moneySpawnPoint);
     void StopBuildingConstruction();
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     void FirstTick() override;
 
 private:
-    static inline Ref<GameController> live_;
+    Routine MoneyRamp();
+    Routine MoneyTransfer(Ref<Construction> construction, Ref<Transform> moneySpawnPoint);
+
     RoutineHandle transferRoutineHandle;
     int perReceiveMoneyCount = 0;
 };

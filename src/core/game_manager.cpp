@@ -4,9 +4,9 @@
 
 #include "core/game_controller.h"
 #include "core/logging.h"
+#include "core/tutorial_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "platform/log.h"
-#include "presentation/tutorial_controller.h"
 
 namespace {
 constexpr int kSpeedRow = 0;
@@ -15,10 +15,13 @@ constexpr int kCleanerRow = 1;
 
 void GameManager::OnCreate() {
     instance = this;
-    live_ = Ref<GameManager>(this);
     audioManager.SetOwner(*this);
     hapticManager.SetOwner(*this);
     VFX_Manager.SetOwner(*this);
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
 }
 
 void GameManager::FirstTick() {
@@ -55,7 +58,7 @@ void GameManager::CheckUpgradeLevels() {
 }
 
 void GameManager::ActivateCleaners() {
-    GameController* gc = GameController::Live();
+    GameController* gc = GameController::instance;
     if (!gc) return;
     const int available = static_cast<int>(gc->cleanerWomen.size());
     if (cleanerCount < 0 || cleanerCount > available) {

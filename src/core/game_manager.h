@@ -64,9 +64,8 @@ struct UpgradeStats {
 
 class GameManager : public Component {
 public:
+    /// The scene's GameManager, or null; set in OnCreate, cleared in OnDestroy.
     static inline GameManager* instance = nullptr;
-    /// The instance if it is still alive (a pointer left from an ended world reads null).
-    static GameManager* Live() { return live_.Get(); }
 
     bool modifiyTargetFrameRate = false;  ///< Apply targetFrameRate on the first tick.
     int targetFrameRate = 60;             ///< [1/s] [Limit: > 0]
@@ -92,10 +91,10 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     void FirstTick() override;
 
 private:
-    static inline Ref<GameManager> live_;
     /// Saves row `upgradeTypeIndex`'s level under name + "upgradeIndex", then `value` under its name.
     template <class T>
     void SaveUpgrade(int upgradeTypeIndex, T value) {

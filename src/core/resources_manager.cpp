@@ -9,7 +9,7 @@
 
 namespace {
 InGamePanel* Hud() {
-    UIController* ui = UIController::Live();
+    UIController* ui = UIController::instance;
     return ui ? ui->inGamePanel.Get() : nullptr;
 }
 

@@ -49,3 +49,7 @@ void SaveSystemManager::ClearAllData() {
     if (SaveStore* store = CurrentSaveStore::Get()) store->DeleteAll();
     Logging::Log("All Data Cleared!");
 }
+
+SaveSystemManager::SaveGroup::SaveGroup() {
+    if (SaveStore* store = Store()) transaction_.emplace(*store);
+}

@@ -3,6 +3,7 @@
 // Cost: one store read or write per value (a Vec3 is three); nothing is cached or batched.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,6 +12,7 @@
 #include "platform/math.h"
 #include "platform/save/current_save_store.h"
 #include "platform/save/save_store.h"
+#include "platform/save/save_transaction.h"
 #include "platform/scene/component.h"
 
 /// Every key the game stores. Keys built from object or row names are made by the functions.
@@ -67,6 +69,16 @@ public:
 
     /// Deletes every key (also when saving is off) and logs "All Data Cleared!".
     static void ClearAllData();
+
+    /// Saves made while one is alive land together at Commit(), or none of them (a kill in between).
+    class SaveGroup {
+    public:
+        SaveGroup();
+        bool Commit() { return !transaction_ || transaction_->Commit(); }
+
+    private:
+        std::optional<SaveTransaction> transaction_;
+    };
 
 private:
     /// The store to use, or null when saving is off or no store is open.

@@ -16,9 +16,10 @@ void Punch(UiText& text) {
 }
 }  // namespace
 
-void UIController::OnCreate() {
-    instance = this;
-    live_ = Ref<UIController>(this);
+void UIController::OnCreate() { instance = this; }
+
+void UIController::OnDestroy() {
+    if (instance == this) instance = nullptr;
 }
 
 void InGamePanel::UpdateMoneyCountTxt(int value) {

@@ -31,15 +31,14 @@ public:
 
 class UIController : public Component {
 public:
+    /// The scene's UIController, or null; set in OnCreate, cleared in OnDestroy.
     static inline UIController* instance = nullptr;
-    /// The instance if it is still alive (a pointer left from an ended world reads null).
-    static UIController* Live() { return live_.Get(); }
 
     Ref<InGamePanel> inGamePanel;  ///< The HUD panel.
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
-    static inline Ref<UIController> live_;
 };

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/game_controller.h"
 #include "platform/analytics/analytics.h"
 #include "platform/log.h"
 #include "platform/scene/game_object.h"
@@ -14,8 +13,8 @@
 namespace {
 constexpr float kMinuteSeconds = 60.0f;
 
-Analytics* AnalyticsOfLive() {
-    VaboEventsManager* m = VaboEventsManager::Live();
+Analytics* AnalyticsOfManager() {
+    VaboEventsManager* m = VaboEventsManager::instance;
     return m ? &m->world().GetOrCreate<Analytics>() : nullptr;
 }
 
@@ -23,22 +22,23 @@ void LogVabo(const std::string& rest) { Log::Info(VaboEventsManager::kVaboTag + 
 void LogStats(const std::string& rest) { Log::Info(VaboEventsManager::kStatsTag + rest); }
 }  // namespace
 
-VaboEventsManager* VaboEventsManager::Live() { return live_.Get(); }
-
 void VaboEventsManager::OnCreate() {
     // The first manager of the run stays; one that came with a later scene removes itself.
-    if (VaboEventsManager* first = Live(); first && first != this) {
+    if (instance && instance != this) {
         world().Destroy(&gameObject());
         return;
     }
     instance = this;
-    live_ = Ref<VaboEventsManager>(this);
     world().GetOrCreate<Analytics>().stats().Initialise();
     world().KeepAcrossLoads(&gameObject());
 }
 
+void VaboEventsManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 void VaboEventsManager::CallGameplayStarted() {
-    Analytics* a = AnalyticsOfLive();
+    Analytics* a = AnalyticsOfManager();
     if (!a) return;
     a->publisher().GameplayStarted();
     LogVabo("GameplayStarted Event Called!");
@@ -47,7 +47,7 @@ void VaboEventsManager::CallGameplayStarted() {
 }
 
 void VaboEventsManager::CallTutorialStepStarted(int activeTutorialIndex) {
-    Analytics* a = AnalyticsOfLive();
+    Analytics* a = AnalyticsOfManager();
     if (!a) return;
     const std::string n = std::to_string(activeTutorialIndex);
     a->publisher().TutorialStepStarted(activeTutorialIndex);
@@ -57,7 +57,7 @@ void VaboEventsManager::CallTutorialStepStarted(int activeTutorialIndex) {
 }
 
 void VaboEventsManager::CallTutorialStepCompleted(int tutorialIndex) {
-    Analytics* a = AnalyticsOfLive();
+    Analytics* a = AnalyticsOfManager();
     if (!a) return;
     a->publisher().TutorialStepCompleted();
     LogVabo("TutorialStepCompleted Event Called!");
@@ -65,19 +65,17 @@ void VaboEventsManager::CallTutorialStepCompleted(int tutorialIndex) {
     LogStats("TutorialStepCompleted Event Called!");
 }
 
-void VaboEventsManager::CallProgressionEvent() {
-    Analytics* a = AnalyticsOfLive();
+void VaboEventsManager::CallProgressionEvent(int roomCount, const GameObject* lastRoomOpened) {
+    Analytics* a = AnalyticsOfManager();
     if (!a) return;
-    const GameController* gc = GameController::Live();
-    const std::string index = std::to_string(gc ? gc->roomCount : 0);
-    const GameObject* room = gc ? gc->lastRoomOpened.Get() : nullptr;
-    const std::string rest = "Room Index: " + index + " Room Name: " + (room ? room->name : std::string());
+    const std::string rest = "Room Index: " + std::to_string(roomCount) +
+                             " Room Name: " + (lastRoomOpened ? lastRoomOpened->name : std::string());
     a->stats().DesignEvent("RoomOpened: " + rest);
     LogStats("RoomOpened Event Called! Result: " + rest);
 }
 
 void VaboEventsManager::CallUpgradeEvent(const std::string& text) {
-    Analytics* a = AnalyticsOfLive();
+    Analytics* a = AnalyticsOfManager();
     if (!a) return;
     a->stats().DesignEvent(text);
     a->publisher().ProgressionEvent(ProgressionStatus::Start, text);
@@ -85,13 +83,13 @@ void VaboEventsManager::CallUpgradeEvent(const std::string& text) {
 }
 
 void VaboEventsManager::CustomEvent_Vabo(const std::string& _name, int _index) {
-    Analytics* a = AnalyticsOfLive();
+    Analytics* a = AnalyticsOfManager();
     if (!a) return;
     a->publisher().ProgressionEvent(ProgressionStatus::Start, _name + std::to_string(_index));
 }
 
 void VaboEventsManager::SendCustom(const std::string& eventName, const std::string& valueText) {
-    Analytics* a = AnalyticsOfLive();
+    Analytics* a = AnalyticsOfManager();
     if (!a) return;
     a->stats().DesignEvent(eventName + valueText);
     LogStats(eventName + " Event Called! Result: " + valueText);

@@ -14,7 +14,7 @@
 
 class VaboEventsManager : public Component {
 public:
-    /// The first manager created in the run.
+    /// The first manager created in the run, or null once it is destroyed; kept across scene loads.
     static inline VaboEventsManager* instance = nullptr;
 
     /// Prefix of the lines about the publisher's SDK.
@@ -22,12 +22,13 @@ public:
     /// Prefix of the lines about the stats SDK.
     static constexpr const char* kStatsTag = "[Stats] - ";
 
-    // Events. Each goes through the live manager; with none in the run they do nothing.
+    // Events. Each goes through `instance`; with none in the run they do nothing.
     static void CallGameplayStarted();
     static void CallTutorialStepStarted(int activeTutorialIndex);
     static void CallTutorialStepCompleted(int tutorialIndex);
-    /// "RoomOpened: Room Index: R Room Name: N" from the game controller's roomCount and lastRoomOpened.
-    static void CallProgressionEvent();
+    /// "RoomOpened: Room Index: R Room Name: N"; the caller passes the game controller's roomCount and
+    /// lastRoomOpened (a null room gives an empty name).
+    static void CallProgressionEvent(int roomCount, const GameObject* lastRoomOpened);
     static void CallUpgradeEvent(const std::string& text);
     /// Design event `eventName` + the value's text (an empty optional adds nothing).
     template <class T>
@@ -37,11 +38,9 @@ public:
     /// Starts the minutes-played routine once per manager.
     void StartPlayTimeForAnalytics();
 
-    /// The live manager of the run, or null (a pointer left from a destroyed world does not count).
-    static VaboEventsManager* Live();
-
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     Routine PlayTimeRoutine();
@@ -52,7 +51,6 @@ private:
 
     bool playtimeProgressionStarted = false;
     int playTime = 0;  ///< Whole minutes reported so far.
-    static inline Ref<VaboEventsManager> live_;
 };
 
 template <class T>

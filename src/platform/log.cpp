@@ -1,13 +1,17 @@
 #include "platform/log.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 namespace {
 struct LogState {
     LogLevel minLevel = LogLevel::Info;
     bool toStderr = true;
     FILE* file = nullptr;
+    std::string filePath;
     std::vector<LogLine>* capture = nullptr;
 };
 LogState& State() {
@@ -17,16 +21,22 @@ LogState& State() {
 }  // namespace
 
 namespace Log {
-void SetMinLevel(LogLevel level) { State().minLevel = level; }
-void SetStderr(bool enabled) { State().toStderr = enabled; }
-void SetCapture(std::vector<LogLine>* capture) { State().capture = capture; }
+LogLevel SetMinLevel(LogLevel level) { return std::exchange(State().minLevel, level); }
+bool SetStderr(bool enabled) { return std::exchange(State().toStderr, enabled); }
+std::vector<LogLine>* SetCapture(std::vector<LogLine>* capture) {
+    return std::exchange(State().capture, capture);
+}
 
 bool OpenFile(const std::string& path) {
     LogState& s = State();
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
+    s.filePath = path;
     if (path.empty()) return true;
     s.file = std::fopen(path.c_str(), "a");
+    if (!s.file)
+        Warning(Format("cannot open the log file %s (%s); the log goes on without it", path.c_str(),
+                       std::strerror(errno)));
     return s.file != nullptr;
 }
 
@@ -49,11 +59,16 @@ void Write(LogLevel level, std::string_view text) {
     if (level < s.minLevel) return;
     const int n = static_cast<int>(text.size());
     if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), n, text.data());
-    if (s.file) {
-        std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), n, text.data());
-        std::fflush(s.file);
-    }
     if (s.capture) s.capture->push_back({level, std::string(text)});
+    if (s.file && (std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), n, text.data()) < 0 ||
+                   std::fflush(s.file) != 0)) {
+        // Said once, then the file is left alone: a full disk must not cost a failed write per line.
+        const int err = errno;
+        std::fclose(s.file);
+        s.file = nullptr;
+        Warning(Format("cannot write the log file %s (%s); the log goes on without it", s.filePath.c_str(),
+                       std::strerror(err)));
+    }
 }
 }  // namespace Log
 

@@ -14,14 +14,17 @@ struct LogLine {
 };
 
 namespace Log {
-/// Lines below this level are dropped. Default: Info.
-void SetMinLevel(LogLevel level);
-/// Also append every line to this file (created if missing); empty closes it. False when it cannot be opened.
+/// Lines below this level are dropped. Default: Info. Returns the level it replaces.
+LogLevel SetMinLevel(LogLevel level);
+/// Also append every line to this file (created if missing); empty closes it. False when it cannot be
+/// opened; that, and a later failed write to it, is said once as a warning and the log goes on without it.
 bool OpenFile(const std::string& path);
 /// Silence stderr (tests keep their output readable); the file and the capture still receive lines.
-void SetStderr(bool enabled);
-/// While set, every line is also appended here (tests read what the game wrote).
-void SetCapture(std::vector<LogLine>* capture);
+/// Returns the setting it replaces.
+bool SetStderr(bool enabled);
+/// While set, every line is also appended here (tests read what the game wrote). Returns the capture it
+/// replaces, so a nested capture can hand back to the outer one.
+std::vector<LogLine>* SetCapture(std::vector<LogLine>* capture);
 
 void Write(LogLevel level, std::string_view text);
 inline void Debug(std::string_view t) { Write(LogLevel::Debug, t); }

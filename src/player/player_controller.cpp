@@ -20,6 +20,10 @@ void PlayerController::OnCreate() {
     contacts_.reserve(kUsualContacts);
 }
 
+void PlayerController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 int PlayerController::WalkerIndex() const {
     const PlayerMovement* movement = playerMovement.Get();
     return movement ? movement->playerIndex : 0;

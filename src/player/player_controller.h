@@ -18,6 +18,7 @@ class UiText;
 
 class PlayerController : public Component {
 public:
+    /// The scene's player, or null; set in OnCreate, cleared in OnDestroy.
     static inline PlayerController* instance = nullptr;
 
     int playerBookStackCapacity = 0;          ///< Most books the player carries. [Limit: >= 0]
@@ -43,6 +44,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     struct Contact {

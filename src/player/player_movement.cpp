@@ -72,8 +72,9 @@ Vec2 PlayerMovement::JoystickValue() {
 Vec3 PlayerMovement::MoveDirection(Vec2 stick) {
     Vec3 forward = kForward, right = kRight;
     if (const Camera* camera = Camera::Main(world())) {
-        forward = camera->forward();
-        right = camera->right();
+        // The camera's yaw alone: its pitch must not shorten pushes towards the top of the screen.
+        forward = camera->flatForward();
+        right = camera->flatRight();
     } else {
         WarnOnce(warnedCamera_, "no main camera; walking along the world axes");
     }

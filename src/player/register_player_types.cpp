@@ -16,17 +16,23 @@
 #include "player/resource.h"
 #include "player/stacker.h"
 #include "player/trigger_point.h"
+#include "player/tutorial_indicator.h"
 #include "player/wobblinger.h"
-#include "presentation/register_tutorial_types.h"
-#include "presentation/tutorial_indicator.h"
 
 void RegisterPlayerTypes() {
     // Records and enumerations the fields below describe themselves with must exist first.
     if (!Registry::Get().Find(typeid(AnimationSet))) RegisterAnimTypes();
     if (!Registry::Get().Find(typeid(Shape))) RegisterShapeTypes();
     RegisterUiTypes();
-    if (!Registry::Get().Find(typeid(Indicator))) RegisterTutorialTypes();
     if (Registry::Get().Find(typeid(Stacker))) return;
+    // Before the player controller, whose fields point at it.
+    RegisterType<Indicator>("Indicator", [](TypeBuilder<Indicator>& t) {
+        t.Field("distanceToHide", &Indicator::distanceToHide);
+        t.Field("maxDistanceToHide", &Indicator::maxDistanceToHide);
+        t.Field("haveMaxDistance", &Indicator::haveMaxDistance);
+        t.Field("indicatorObj", &Indicator::indicatorObj);
+        t.Field("target", &Indicator::target);
+    });
     RegisterEnum<RotationAxisType>(
         "RotationAxisType",
         {{"x", RotationAxisType::x}, {"y", RotationAxisType::y}, {"z", RotationAxisType::z}});

@@ -71,7 +71,7 @@ Vec3 Stacker::SlotPosition(int index) {
     const int rows = Rows();
     const int cols = Columns();
     const int c = index % cols;
-    const int r = (index / rows) % rows;
+    const int r = (index / cols) % rows;
     const int l = index / (rows * cols);
     return {static_cast<float>(xDir * c) * distanceEachBox,
             static_cast<float>(yDir * l) * distance_Y + 0.5f * scaleValue.y * static_cast<float>(yDir),

@@ -66,7 +66,7 @@ private:
     bool warnedLayout_ = false;
 };
 
-// Layout: item i sits in column i mod C, row (i div R) mod R and layer i div (R × C). Only R = C or
-// R = 1 fills every cell once; other pairs put some items in the same slot (scene authors keep R = C).
+// Layout: item i sits in column i mod C, row (i div C) mod R and layer i div (R × C), so each layer
+// fills its R × C cells once, whatever R and C are.
 // Animated layouts move in world space: the flight ends at tempCollector + slot, with the holder's
 // rotation and scale ignored, so animated piles keep their holder unrotated and unscaled.

@@ -9,7 +9,7 @@
 
 namespace {
 ResourcesManager* Resources() {
-    GameManager* gm = GameManager::Live();  // none on the splash scene
+    GameManager* gm = GameManager::instance;  // none on the splash scene
     return gm ? &gm->resourcesManager : nullptr;
 }
 }  // namespace

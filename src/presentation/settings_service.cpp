@@ -37,7 +37,7 @@ void GameSettings::ApplyTo(GameManager& gm) const {
 
 void GameSettings::RunPhase(FramePhase phase) {
     if (phase != FramePhase::Tick) return;
-    GameManager* gm = GameManager::Live();
+    GameManager* gm = GameManager::instance;
     if (!gm || gm == applied_.Get() || &gm->world() != &world_ || !SourcesReady(*gm)) return;
     applied_ = Ref<GameManager>(gm);
     ApplyTo(*gm);

@@ -1,5 +1,5 @@
-// Shared set-up for the game-core tests: registered types, a fresh memory save store, captured log
-// lines and singletons cleared of any previous test's world.
+// Shared set-up for the game-core tests: registered types, a fresh memory save store and captured log
+// lines.
 #pragma once
 
 #include <algorithm>
@@ -11,7 +11,9 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/register_core_types.h"
+#include "core/register_tutorial_types.h"
 #include "core/save_system_manager.h"
+#include "core/tutorial_controller.h"
 #include "core/ui_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "platform/app/app.h"
@@ -22,10 +24,8 @@
 #include "platform/serial/scene_loader.h"
 #include "platform/ui/ui_types.h"
 #include "presentation/register_presentation_types.h"
-#include "presentation/register_tutorial_types.h"
-#include "presentation/tutorial_controller.h"
-#include "support/game_instances.h"
 #include "support/game_sounds.h"
+#include "support/log_capture.h"
 
 /// A game manager with 5 money and a HUD whose money counter is Hud/Money/Text (and a hidden text).
 inline constexpr const char* kMoneyHudScene = R"({ "objects": [
@@ -63,16 +63,9 @@ protected:
     CoreTest() : saves_(&store) {
         RegisterAllForCoreTests();
         InstallGameSounds(world);
-        ClearGameInstances();
-        SaveSystemManager::saveSystemEnabled = true;
-        Log::SetStderr(false);
-        Log::SetCapture(&log);
-    }
-    ~CoreTest() override {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
         SaveSystemManager::saveSystemEnabled = true;
     }
+    ~CoreTest() override { SaveSystemManager::saveSystemEnabled = true; }
 
     void Load(const std::string& json) {
         std::string error;
@@ -101,7 +94,8 @@ protected:
     }
 
     MemorySaveStore store;
-    std::vector<LogLine> log;
+    LogCapture capture;
+    std::vector<LogLine>& log = capture.lines;
     World world;
 
 private:

@@ -1,8 +1,8 @@
 // The game's app hooks: --clear-save, the debug keys and the HUD texts in the report.
 #include <nlohmann/json.hpp>
 
-#include "core/game_app.h"
 #include "core_fixture.h"
+#include "game_app.h"
 #include "platform/input/input.h"
 
 namespace {
@@ -53,10 +53,14 @@ TEST_F(GameAppTest, DebugKeysAddMoneyAndClearTheSave) {
     EXPECT_EQ(Count(LogLevel::Info, "All Data Cleared!"), 1);
 }
 
-TEST_F(GameAppTest, DebugKeysWithoutAGameSceneDoNothing) {
-    GameManager::instance = reinterpret_cast<GameManager*>(0x10);  // a pointer left from another scene
+TEST_F(GameAppTest, DebugKeysAfterTheGameSceneIsGoneDoNothing) {
+    Load(kMoneyHudScene);
+    world.Frame(1 / 60.0f, 1 / 60.0f);
+    // The next scene has no game manager.
+    world.SetSceneLoader([](World&, const std::string&, std::string&) { return true; });
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow("empty", error)) << error;
     Press(Key::F5);
-    GameManager::instance = nullptr;
     EXPECT_FALSE(store.HasKey("moneyCount"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <clocale>
+#include <string>
 
 #include "core/game_manager.h"
 
@@ -51,13 +52,22 @@ TEST(PriceShow, MatchesTheFormatTable) {
 }
 
 TEST(PriceShow, DecimalMarkIsAPointInAnyLocale) {
-    // A locale with a decimal comma, if the machine has one; the point must stay.
+    // Under a decimal-comma locale a printf of the float would show "12,3k".
+    struct RestoreLocale {
+        std::string name = std::setlocale(LC_ALL, nullptr);
+        ~RestoreLocale() { std::setlocale(LC_ALL, name.c_str()); }
+    } restore;
     const char* set = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"})
-        if ((set = std::setlocale(LC_ALL, name))) break;
-    EXPECT_EQ(GameManager::PriceShow(12345), "12.3k") << (set ? set : "C");
-    EXPECT_EQ(GameManager::PriceShow(999999), "0.9M");
-    std::setlocale(LC_ALL, "C");
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        set = std::setlocale(LC_ALL, name);
+        if (set && std::string(std::localeconv()->decimal_point) == ",") break;
+        set = nullptr;
+    }
+    ASSERT_TRUE(set) << "no decimal-comma locale here, so this test would check nothing; "
+                        "./run test makes de_DE.UTF-8 (or: locale-gen after enabling it in /etc/locale.gen)";
+    EXPECT_EQ(GameManager::PriceShow(12345), "12.3k") << set;
+    EXPECT_EQ(GameManager::PriceShow(999999), "0.9M") << set;
+    EXPECT_EQ(GameManager::PriceShow(1100000), "1.1M") << set;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "platform/save/current_save_store.h"
 #include "platform/save/memory_save_store.h"
 #include "platform/save/sqlite_save_store.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -18,11 +20,10 @@ class SaveSystemTest : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         if (GetParam()) {
-            std::string pattern = testing::TempDir() + "save-system-XXXXXX";
-            ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-            dir_ = pattern;
+            dir_ = std::make_unique<TempDir>("save-system");
+            ASSERT_FALSE(dir_->path().empty());
             std::string error;
-            sqlite_ = SqliteSaveStore::Open(dir_, &error);
+            sqlite_ = SqliteSaveStore::Open(dir_->path(), &error);
             ASSERT_TRUE(sqlite_) << error;
             store_ = sqlite_.get();
         } else {
@@ -30,20 +31,16 @@ protected:
         }
         scope_ = std::make_unique<CurrentSaveStore::Scope>(store_);
         SaveSystemManager::saveSystemEnabled = true;
-        Log::SetStderr(false);
-        Log::SetCapture(&log_);
     }
     void TearDown() override {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
         SaveSystemManager::saveSystemEnabled = true;
         scope_.reset();
         sqlite_.reset();
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+        dir_.reset();
     }
     int Errors(const std::string& text) const {
         int n = 0;
-        for (const LogLine& l : log_) n += l.level == LogLevel::Error && l.text == text;
+        for (const LogLine& l : log_.lines) n += l.level == LogLevel::Error && l.text == text;
         return n;
     }
 
@@ -51,8 +48,8 @@ protected:
     MemorySaveStore memory_;
     std::unique_ptr<SqliteSaveStore> sqlite_;
     std::unique_ptr<CurrentSaveStore::Scope> scope_;
-    std::vector<LogLine> log_;
-    std::string dir_;
+    LogCapture log_;
+    std::unique_ptr<TempDir> dir_;
 };
 
 TEST_P(SaveSystemTest, EachKindIsStoredAsItsStoreKind) {
@@ -146,7 +143,7 @@ TEST_P(SaveSystemTest, ClearAllDataEmptiesTheStoreAndSaysSo) {
     EXPECT_EQ(SaveSystemManager::LoadField("moneyCount", 0), 0);
     EXPECT_EQ(SaveSystemManager::LoadField("pos", Vec3(5)), Vec3(5));
     int infos = 0;
-    for (const LogLine& l : log_) infos += l.level == LogLevel::Info && l.text == "All Data Cleared!";
+    for (const LogLine& l : log_.lines) infos += l.level == LogLevel::Info && l.text == "All Data Cleared!";
     EXPECT_EQ(infos, 1);
 }
 

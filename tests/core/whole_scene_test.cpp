@@ -9,6 +9,7 @@
 
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/tutorial_controller.h"
 #include "core/ui_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "game_types.h"
@@ -26,8 +27,8 @@
 #include "platform/ui/ui_text.h"
 #include "player/player_controller.h"
 #include "player/resource.h"
-#include "presentation/tutorial_controller.h"
-#include "support/game_instances.h"
+#include "presentation/virtual_camera_controller.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -39,9 +40,6 @@ public:
     School() {
         RegisterPlatformTypes();
         RegisterGameTypes();
-        ClearGameInstances();
-        Log::SetStderr(false);
-        Log::SetCapture(&log);
         const std::string assets = std::string(SCHOOL_SOURCE_DIR) + "/assets";
         ProjectSettings settings;
         std::string error;
@@ -49,11 +47,6 @@ public:
         InstallAssetLoaders(world, assets, settings);
         EXPECT_TRUE(InstallSounds(world, assets, error)) << error;
     }
-    ~School() {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-    }
-
     bool Start(const char* scene) {
         std::string error;
         const bool ok = world.LoadSceneNow(scene, error);
@@ -95,7 +88,8 @@ public:
 
     MemorySaveStore store;
     CurrentSaveStore::Scope saves{&store};
-    std::vector<LogLine> log;
+    LogCapture capture;
+    std::vector<LogLine>& log = capture.lines;
     World world;
 };
 
@@ -129,6 +123,43 @@ TEST(WholeScene, SplashHandsOverToAGameThatStartsClean) {
     for (const char* site :
          {"School/Sites/Site_Classroom1", "School/Sites/Site_Office", "School/Sites/Site_Toilets1"})
         EXPECT_FALSE(s.Active(site)) << site;
+}
+
+/// Every game `instance`, by name.
+struct Instances {
+    const void* gameManager = GameManager::instance;
+    const void* gameController = GameController::instance;
+    const void* ui = UIController::instance;
+    const void* player = PlayerController::instance;
+    const void* tutorial = TutorialController::instance;
+    const void* cameras = VirtualCameraController::instance;
+    const void* events = VaboEventsManager::instance;
+};
+
+TEST(WholeScene, LeavingTheGameSceneClearsItsSingletonsAndKeepsTheAnalytics) {
+    {
+        School s;
+        ASSERT_TRUE(s.Start("game"));
+        s.Frames(2);
+        const Instances loaded;
+        for (const void* p : {loaded.gameManager, loaded.gameController, loaded.ui, loaded.player,
+                              loaded.tutorial, loaded.cameras, loaded.events})
+            ASSERT_NE(p, nullptr) << "the game scene sets every instance";
+
+        ASSERT_TRUE(s.Start("splash"));
+        const Instances left;
+        EXPECT_EQ(left.gameManager, nullptr);
+        EXPECT_EQ(left.gameController, nullptr);
+        EXPECT_EQ(left.ui, nullptr);
+        EXPECT_EQ(left.player, nullptr);
+        EXPECT_EQ(left.tutorial, nullptr);
+        EXPECT_EQ(left.cameras, nullptr);
+        EXPECT_EQ(left.events, loaded.events) << "the analytics manager lives across scene loads";
+    }
+    const Instances ended;  // the world is gone
+    for (const void* p : {ended.gameManager, ended.gameController, ended.ui, ended.player, ended.tutorial,
+                          ended.cameras, ended.events})
+        EXPECT_EQ(p, nullptr);
 }
 
 TEST(WholeScene, WalkingOntoABookStacksItCountsItAndTheCameraFollows) {

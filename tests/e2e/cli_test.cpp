@@ -34,11 +34,12 @@ private:
     bool had_ = false;
 };
 
-TEST(Cli, HelpListsEngineFlagsAndExitsZero) {
+TEST(Cli, HelpListsTheEngineAndGameFlagsAndExitsZero) {
     RunResult r = RunSchool({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* flag : {"--data-dir", "--headless", "--seconds", "--frames", "--dt", "--seed", "--scene",
-                             "--report", "--dump"})
+    for (const char* flag :
+         {"--data-dir", "--assets", "--headless", "--seconds", "--frames", "--dt", "--seed", "--scene",
+          "--report", "--dump", "--screenshot", "--screenshot-size", "--input", "--clear-save", "--help"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 }
 
@@ -56,6 +57,22 @@ TEST(Cli, BadFlagsExitTwoWithOneLineNamingTheFlag) {
         {{"--headless=yes"}, "--headless"},
         {{"--input", "hold W 3-1"}, "bad input action 'hold W 3-1'"},
         {{"--screenshot-size", "0x720"}, "--screenshot-size"},
+        {{"--screenshot-size", "4294967297x1"}, "--screenshot-size"},
+        {{"--screenshot-size", "1280x720x"}, "--screenshot-size"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "1e30"}, "--seconds"},
+        {{"--seconds=-1"}, "--seconds"},
+        {{"--frames", "4294967297"}, "--frames"},
+        {{"--frames", "0x10"}, "--frames"},
+        {{"--dt", "inf"}, "--dt"},
+        {{"--dt", "1.5"}, "--dt"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "2147483648"}, "--seed"},
+        {{"--seed", "1.5"}, "--seed"},
+        {{"--scene", ""}, "--scene"},
+        {{"--report"}, "--report"},
+        {{"stray"}, "stray"},
+        {{"--bogus", "line\nbreak"}, "--bogus"},
     };
     for (const Case& c : cases) {
         RunResult r = RunSchool(c.args);
@@ -66,26 +83,51 @@ TEST(Cli, BadFlagsExitTwoWithOneLineNamingTheFlag) {
     }
 }
 
-TEST(Cli, BadScenesAndDataDirsExitOneWithAReason) {
-    const std::string data = MakeTempDir("cli-data");
-    const std::string assets = MakeTempDir("cli-assets");
+TEST(Cli, BadFilesAndDirsAreSaidOnceNamingTheFileAndTheReason) {
+    const TempDir dataDir("cli-data");
+    const std::string& data = dataDir.path();
+    const TempDir assetsDir("cli-assets");
+    const std::string& assets = assetsDir.path();
+    const TempDir logDir("cli-log");  // its game.log is a directory
+    const std::string& logIsADir = logDir.path();
     WriteFile(assets + "/scenes/index.json", R"({"scenes": ["broken"], "layers": ["Default"]})");
     WriteFile(assets + "/scenes/broken.json",
               R"({"objects": [ {"name": "A", "components": [{"type": "Nope"}]} ]})");
     WriteFile(data + "/file", "x");
+    std::filesystem::create_directory(logIsADir + "/game.log");
+    const std::vector<std::string> run = {"--headless", "--frames", "1", "--data-dir", data};
+    auto with = [&run](std::vector<std::string> more) {
+        more.insert(more.begin(), run.begin(), run.end());
+        return more;
+    };
     struct Case {
         std::vector<std::string> args;
-        const char* mentions;
+        int exitCode;
+        std::string mentions;
     };
+    const std::string full = "/dev/full: No space left on device";
     const Case cases[] = {
-        {{"--headless", "--frames", "1", "--data-dir", data, "--scene", "nowhere"}, "nowhere"},
-        {{"--headless", "--frames", "1", "--data-dir", data + "/file/sub"}, "data dir"},
-        {{"--headless", "--frames", "1", "--data-dir", data, "--assets", assets}, "broken.json"},
+        {with({"--scene", "nowhere"}), 1, "nowhere"},
+        {{"--headless", "--frames", "1", "--data-dir", data + "/file/sub"}, 1, "data dir"},
+        {with({"--assets", assets}), 1, "broken.json"},
+        {with({"--report", "/dev/full"}), 1, "school: cannot write " + full},
+        {with({"--dump", "/dev/full"}), 1, "school: cannot write " + full},
+        {with({"--screenshot", "/dev/full", "--screenshot-size", "64x36"}), 1,
+         "school: cannot write " + full},
+        {with({"--report", data + "/none/report.json"}), 1, data + "/none/report.json: No such file"},
+        {with({"--dump", data}), 1, data + ": Is a directory"},
+        {{"--headless", "--frames", "1", "--data-dir", logIsADir},
+         0,
+         "cannot open the log file " + logIsADir + "/game.log (Is a directory)"},
     };
     for (const Case& c : cases) {
+        if (c.mentions.find("/dev/full") != std::string::npos && !std::filesystem::exists("/dev/full"))
+            continue;
         RunResult r = RunSchool(c.args);
-        EXPECT_EQ(r.exitCode, 1) << r.out;
-        EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        const size_t at = r.out.find(c.mentions);
+        EXPECT_NE(at, std::string::npos) << c.mentions << " in: " << r.out;
+        EXPECT_EQ(r.out.find(c.mentions, at + 1), std::string::npos) << "said once: " << r.out;
     }
 }
 
@@ -115,7 +157,8 @@ TEST(Cli, TheGameNamesTheProgramItsDataDirAndItsAssetsVariable) {
 }
 
 TEST(Cli, HeadlessRunWritesReportDumpAndSaveFile) {
-    const std::string data = MakeTempDir("cli-run");
+    const TempDir dataDir("cli-run");
+    const std::string& data = dataDir.path();
     RunResult r = RunSchool({"--headless", "--seconds", "2", "--dt", "0.05", "--data-dir", data, "--report",
                              data + "/report.json", "--dump", data + "/dump.json"});
     ASSERT_EQ(r.exitCode, 0) << r.out;

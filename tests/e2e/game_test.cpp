@@ -12,6 +12,7 @@
 
 #include "platform/save/open_save_store.h"
 #include "run_school.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ int CountEvents(const std::vector<Json>& lines, const char* sdk, const char* eve
 constexpr const char* kMoneyText = "HUD/InGamePanel/MoneyCounter/Count";
 
 TEST(Game, FreshRunGoesFromSplashToGameAndCountsTheFirstMinute) {
-    const std::string data = MakeTempDir("game-fresh");
+    const TempDir dataDir("game-fresh");
+    const std::string& data = dataDir.path();
     const std::string report = data + "/report.json";
     RunResult r =
         RunSchool({"--headless", "--seconds", "90", "--dt", "0.05", "--data-dir", data, "--report", report});
@@ -73,7 +75,8 @@ TEST(Game, SavedMoneyComesBackOnTheHudInTheShortFormat) {
     };
     const Case cases[] = {{12345, "12.3k"}, {899, "899"}, {2500000, "2.5M"}};
     for (const Case& c : cases) {
-        const std::string data = MakeTempDir("game-saved");
+        const TempDir dataDir("game-saved");
+        const std::string& data = dataDir.path();
         {
             OpenedSaveStore opened = OpenSaveStore(data);
             ASSERT_TRUE(opened.store) << opened.error;
@@ -97,7 +100,8 @@ TEST(Game, SavedMoneyComesBackOnTheHudInTheShortFormat) {
 TEST(Game, ClearSaveNeedsNoDisplayAndKeepsTheSettings) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    const std::string data = MakeTempDir("game-clear");
+    const TempDir dataDir("game-clear");
+    const std::string& data = dataDir.path();
     {
         OpenedSaveStore opened = OpenSaveStore(data);
         ASSERT_TRUE(opened.store) << opened.error;
@@ -124,7 +128,8 @@ TEST(Game, ClearSaveNeedsNoDisplayAndKeepsTheSettings) {
 
 // The picture a headless run leaves: a PNG of the size asked for (the pixels are checked elsewhere).
 TEST(Game, HeadlessScreenshotWritesAPngOfTheAskedSize) {
-    const std::string data = MakeTempDir("game-shot");
+    const TempDir dataDir("game-shot");
+    const std::string& data = dataDir.path();
     struct Case {
         std::vector<std::string> size;
         uint32_t width, height;
@@ -153,7 +158,8 @@ TEST(Game, HeadlessScreenshotWritesAPngOfTheAskedSize) {
 // A player walks forward from the start onto the loose book with the W key: the book joins the
 // stack, the books counter appears on the HUD with 1 and the count is saved.
 TEST(Game, WalkingOntoABookPicksItUpShowsItAndSavesIt) {
-    const std::string data = MakeTempDir("game-walk");
+    const TempDir dataDir("game-walk");
+    const std::string& data = dataDir.path();
     const std::string report = data + "/report.json";
     RunResult r = RunSchool({"--headless", "--seconds", "4", "--dt", "0.02", "--data-dir", data, "--report",
                              report, "--input", "hold W 1.5-2.6"});

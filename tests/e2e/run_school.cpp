@@ -9,8 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <gtest/gtest.h>
-
 RunResult RunSchool(const std::vector<std::string>& args) {
     std::string cmd = "'" SCHOOL_EXE "'";
     for (const std::string& a : args) cmd += " '" + a + "'";
@@ -24,14 +22,6 @@ RunResult RunSchool(const std::vector<std::string>& args) {
     int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
-}
-
-std::string MakeTempDir(const std::string& stem) {
-    std::string tmpl = testing::TempDir() + stem + "-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    const char* made = mkdtemp(buf.data());
-    return made ? std::string(made) : std::string();
 }
 
 std::string ReadFile(const std::string& path) {

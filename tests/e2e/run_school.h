@@ -11,7 +11,5 @@ struct RunResult {
 
 /// Runs SCHOOL_EXE with `args`; the environment is inherited.
 RunResult RunSchool(const std::vector<std::string>& args);
-/// A fresh empty directory under the test's temp dir.
-std::string MakeTempDir(const std::string& stem);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);

@@ -6,6 +6,7 @@
 #include "platform/audio/audio.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/haptics/haptics.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -91,15 +92,11 @@ TEST_F(FeedbackTest, MissingNamesWarnOncePerCallAndDoNothingElse) {
     EXPECT_EQ(world.objectCount(), objects);
     // A game without a music entry starts silently, with the same one warning.
     World w;
-    std::vector<LogLine> lines;
-    Log::SetCapture(&lines);
+    LogCapture ownLog;  // this game's lines only
     w.CreateObject("M")->AddComponent<GameManager>();
     w.Frame(kDt, kDt);
-    Log::SetCapture(&log);
-    int warnings = 0;
-    for (auto& l : lines) warnings += l.level == LogLevel::Warning;
-    EXPECT_EQ(warnings, 1);
-    EXPECT_EQ(lines.size() - 1, 1u);  // and "Test Logging!"
+    EXPECT_EQ(ownLog.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(ownLog.lines.size() - 1, 1u);  // and "Test Logging!"
 }
 
 TEST_F(FeedbackTest, FirstEntryOfANameWins) {

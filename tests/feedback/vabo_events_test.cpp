@@ -63,7 +63,7 @@ TEST_F(VaboTest, EachEventSendsItsCallsAndLinesInOrder) {
                   "stats:DesignEvent:GameplayStarted",
                   "publisher:TutorialStepStarted:5",
                   "stats:DesignEvent:TutorialStepStarted: 5",
-                  "publisher:TutorialStepCompleted:5",  // the publisher's call has no number of its own
+                  "publisher:TutorialStepCompleted",  // the publisher's call has no number of its own
                   "stats:DesignEvent:TutorialStepCompleted: 4",
                   "stats:DesignEvent:Player Speed Upgraded  Index: 0",
                   "publisher:ProgressionEvent:Start:Player Speed Upgraded  Index: 0",
@@ -81,18 +81,18 @@ TEST_F(VaboTest, EachEventSendsItsCallsAndLinesInOrder) {
 }
 
 TEST_F(VaboTest, RoomOpenedNamesTheRoomCountAndTheLastRoom) {
-    GameController* gc = world.CreateObject("Controller")->AddComponent<GameController>();
-    gc->lastRoomOpened = world.CreateObject("Classroom1");
+    const GameObject* classroom = world.CreateObject("Classroom1");
     Clear();
-    for (int room = 1; room <= 2; ++room) {
-        gc->roomCount = room;
-        VaboEventsManager::CallProgressionEvent();
-    }
+    VaboEventsManager::CallProgressionEvent(1, classroom);
+    VaboEventsManager::CallProgressionEvent(2, classroom);
+    VaboEventsManager::CallProgressionEvent(0, nullptr);
     EXPECT_EQ(Events(), (Strings{"stats:DesignEvent:RoomOpened: Room Index: 1 Room Name: Classroom1",
-                                 "stats:DesignEvent:RoomOpened: Room Index: 2 Room Name: Classroom1"}));
+                                 "stats:DesignEvent:RoomOpened: Room Index: 2 Room Name: Classroom1",
+                                 "stats:DesignEvent:RoomOpened: Room Index: 0 Room Name: "}));
     EXPECT_EQ(Lines(),
               (Strings{"[Stats] - RoomOpened Event Called! Result: Room Index: 1 Room Name: Classroom1",
-                       "[Stats] - RoomOpened Event Called! Result: Room Index: 2 Room Name: Classroom1"}));
+                       "[Stats] - RoomOpened Event Called! Result: Room Index: 2 Room Name: Classroom1",
+                       "[Stats] - RoomOpened Event Called! Result: Room Index: 0 Room Name: "}));
 }
 
 TEST_F(VaboTest, CustomEventAppendsTheValueText) {
@@ -126,7 +126,7 @@ TEST_F(VaboTest, ALaterManagerRemovesItselfAndTheFirstStays) {
     second->AddComponent<VaboEventsManager>();
     world.Frame(0.1f, 0.1f);
     EXPECT_EQ(world.Find("Analytics2"), nullptr);
-    EXPECT_EQ(VaboEventsManager::Live(), vabo);
+    EXPECT_EQ(VaboEventsManager::instance, vabo);
     EXPECT_EQ(sink->events.size(), 1u);  // initialised once
 }
 
@@ -138,7 +138,7 @@ TEST(VaboLifetime, AManagerLeftFromAnEndedWorldDoesNotCount) {
         old.CreateObject("A")->AddComponent<VaboEventsManager>();
     }
     VaboEventsManager* fresh = next->CreateObject("A")->AddComponent<VaboEventsManager>();
-    EXPECT_EQ(VaboEventsManager::Live(), fresh);
+    EXPECT_EQ(VaboEventsManager::instance, fresh);
     EXPECT_EQ(VaboEventsManager::instance, fresh);
 }
 
@@ -146,7 +146,7 @@ TEST(VaboNoManager, EventsWithoutAManagerDoNothing) {
     World w;
     VaboEventsManager::CallGameplayStarted();  // must not crash
     VaboEventsManager::CallUpgradeEvent("x");
-    EXPECT_EQ(VaboEventsManager::Live(), nullptr);
+    EXPECT_EQ(VaboEventsManager::instance, nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/jsonl_file_sink.h"
 #include "platform/log.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -34,25 +35,6 @@ std::vector<std::string> ReadLines(const std::string& path) {
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
 }
-
-struct AnalyticsLogCapture {
-    std::vector<LogLine> lines;
-    AnalyticsLogCapture() {
-        Log::SetCapture(&lines);
-        Log::SetStderr(false);
-        Log::SetMinLevel(LogLevel::Debug);
-    }
-    ~AnalyticsLogCapture() {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-        Log::SetMinLevel(LogLevel::Info);
-    }
-    int Count(LogLevel level) const {
-        int n = 0;
-        for (const LogLine& l : lines) n += l.level == level;
-        return n;
-    }
-};
 
 TEST(Analytics, LinesParseBackWithTheirFields) {
     AnalyticsDir dir;
@@ -73,8 +55,8 @@ TEST(Analytics, LinesParseBackWithTheirFields) {
         {[&] { p.TutorialStepCompleted(); }, {{"sdk", "publisher"}, {"event", "TutorialStepCompleted"}}},
         {[&] { p.TutorialStepStarted(2); },
          {{"sdk", "publisher"}, {"event", "TutorialStepStarted"}, {"step", 2}}},
-        {[&] { p.TutorialStepCompleted(); },
-         {{"sdk", "publisher"}, {"event", "TutorialStepCompleted"}, {"step", 2}}},
+        // A completion names no step: it never borrows the last started one.
+        {[&] { p.TutorialStepCompleted(); }, {{"sdk", "publisher"}, {"event", "TutorialStepCompleted"}}},
         {[&] { p.ProgressionEvent(ProgressionStatus::Start, "Floor1"); },
          {{"sdk", "publisher"}, {"event", "ProgressionEvent"}, {"status", "Start"}, {"parts", {"Floor1"}}}},
         {[&] { p.ProgressionEvent(ProgressionStatus::Complete, "Floor1", "Library", "Shelf"); },
@@ -161,7 +143,7 @@ TEST(Analytics, UnwritablePathLogsOneErrorAndDropsEvents) {
     AnalyticsDir dir;
     const std::string notADir = dir.path() + "/plain-file";
     std::ofstream(notADir) << "x";  // a file where the data dir should be: fails even for root
-    AnalyticsLogCapture log;
+    LogCapture log(LogLevel::Debug);
     World world;
     Analytics& a = world.GetOrCreate<Analytics>();
     a.OpenDataDir(notADir);

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/scene/scene.h"
 #include "platform/serial/registry.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -88,12 +89,6 @@ struct AnimTest : ::testing::Test {
             t.Method("Vanish", &Listener::Vanish);
         });
         RegisterType<Bystander>("AnimTestBystander");
-        Log::SetCapture(&log);
-        Log::SetStderr(false);
-    }
-    ~AnimTest() override {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
     }
     Animator* Make(const char* name, AnimationSet set = PupilSet()) {
         GameObject* o = world.CreateObject(name);
@@ -110,7 +105,8 @@ struct AnimTest : ::testing::Test {
         for (const LogLine& l : log) n += l.level == LogLevel::Warning;
         return n;
     }
-    std::vector<LogLine> log;  // outlives the world
+    LogCapture capture;  // outlives the world
+    std::vector<LogLine>& log = capture.lines;
     World world;
     Listener* listener = nullptr;
 };

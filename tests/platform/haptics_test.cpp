@@ -5,23 +5,9 @@
 
 #include "platform/haptics/haptics.h"
 #include "platform/log.h"
+#include "support/log_capture.h"
 
 namespace {
-
-// Captures every log line at every level while it lives.
-struct HapticsLogCapture {
-    std::vector<LogLine> lines;
-    HapticsLogCapture() {
-        Log::SetCapture(&lines);
-        Log::SetStderr(false);
-        Log::SetMinLevel(LogLevel::Debug);
-    }
-    ~HapticsLogCapture() {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-        Log::SetMinLevel(LogLevel::Info);
-    }
-};
 
 constexpr int kRequests[] = {40, 0, -5, 1, 1000, -2147483647 - 1};
 
@@ -35,7 +21,7 @@ TEST(Haptics, RecorderKeepsPositiveDurationsInOrder) {
 }
 
 TEST(Haptics, DesktopBackendWritesOneDebugLinePerRequest) {
-    HapticsLogCapture log;
+    LogCapture log(LogLevel::Debug);
     World world;
     Haptics& haptics = world.GetOrCreate<Haptics>();
     haptics.SetBackend(std::make_unique<RecordingHaptics>());

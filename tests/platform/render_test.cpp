@@ -465,9 +465,12 @@ TEST(RenderScreenshot, ParsesImageSizes) {
         bool ok;
         int w, h;
     };
-    const Case cases[] = {{"1280x720", true, 1280, 720}, {"1x1", true, 1, 1},     {"640x", false, 0, 0},
-                          {"0x10", false, 0, 0},         {"10x10x", false, 0, 0}, {"9000x10", false, 0, 0},
-                          {"abc", false, 0, 0}};
+    const Case cases[] = {
+        {"1280x720", true, 1280, 720}, {"1x1", true, 1, 1},           {"640x", false, 0, 0},
+        {"0x10", false, 0, 0},         {"10x10x", false, 0, 0},       {"9000x10", false, 0, 0},
+        {"abc", false, 0, 0},          {"4294967297x1", false, 0, 0}, {"1x4294967297", false, 0, 0},
+        {"+5x5", false, 0, 0},         {" 5x5", false, 0, 0},         {"5x5 ", false, 0, 0},
+        {"8192x1", true, 8192, 1}};
     for (const Case& c : cases) {
         int w = 0, h = 0;
         EXPECT_EQ(ParseImageSize(c.text, w, h), c.ok) << c.text;

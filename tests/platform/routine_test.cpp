@@ -9,6 +9,7 @@
 #include "platform/routine/routine.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/scene.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -28,20 +29,13 @@ struct PhaseSpy : Service {
 // A small scene: Root/Host with one Host component; frames of 0.1 game s and 0.2 real s.
 struct Harness {
     Harness() {
-        Log::SetStderr(false);
-        Log::SetCapture(&logLines);
         spy = &world.GetOrCreate<PhaseSpy>();  // hooked before the scheduler, so it sees each phase first
         root = world.CreateObject("Root");
         object = world.CreateObject("Host", &root->transform());
         host = object->AddComponent<Host>();
     }
-    ~Harness() {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-    }
-
     Lines marks;
-    std::vector<LogLine> logLines;
+    LogCapture log;
     World world;
     PhaseSpy* spy = nullptr;
     GameObject* root = nullptr;
@@ -61,7 +55,7 @@ struct Harness {
     Lines Take() { return std::exchange(marks, {}); }
     int Count(LogLevel level) const {
         int n = 0;
-        for (const LogLine& l : logLines) n += l.level == level;
+        for (const LogLine& l : log.lines) n += l.level == level;
         return n;
     }
 };
@@ -529,8 +523,8 @@ TEST(RoutineErrors, ExceptionIsLoggedAndEndsOnlyThatRoutine) {
         EXPECT_FALSE(h.running()) << c.name;
         EXPECT_TRUE(other.running()) << c.name;
         ASSERT_EQ(t.Count(LogLevel::Error), 1) << c.name;
-        EXPECT_NE(t.logLines.back().text.find("boom"), std::string::npos) << t.logLines.back().text;
-        EXPECT_NE(t.logLines.back().text.find("Root/Host"), std::string::npos) << t.logLines.back().text;
+        EXPECT_NE(t.log.lines.back().text.find("boom"), std::string::npos) << t.log.lines.back().text;
+        EXPECT_NE(t.log.lines.back().text.find("Root/Host"), std::string::npos) << t.log.lines.back().text;
     }
 }
 

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "serial_test_types.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -254,7 +253,9 @@ TEST_F(SerialErrors, ObjectsNestedAbsurdlyDeepAreRefused) {
 
 TEST(SerialProjectSettings, BadIndexFilesAreNamed) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("serial_index_" + std::to_string(::getpid()));
+    const TempDir temp("serial-index");
+    const fs::path dir = temp.path();
+    ASSERT_FALSE(dir.empty());
     std::string layers33 = "[";
     for (int i = 0; i < 33; ++i) layers33 += (i ? ",\"L" : "\"L") + std::to_string(i) + "\"";
     layers33 += "]";
@@ -283,7 +284,6 @@ TEST(SerialProjectSettings, BadIndexFilesAreNamed) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +9,7 @@
 #include "platform/scene/shape.h"
 #include "platform/serial/call.h"
 #include "serial_test_types.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -371,7 +370,9 @@ TEST_F(SerialTest, DisabledComponentAndInactiveObjectWaitForActivation) {
 TEST(SerialAssets, TemplateFilesLoadOnceAndMissingOnesAreNamed) {
     RegisterTypes();
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("serial_assets_" + std::to_string(::getpid()));
+    const TempDir temp("serial-assets");
+    const fs::path dir = temp.path();
+    ASSERT_FALSE(dir.empty());
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "templates");
     auto write = [&](const fs::path& p, const char* text) { std::ofstream(p) << text; };
@@ -397,7 +398,6 @@ TEST(SerialAssets, TemplateFilesLoadOnceAndMissingOnesAreNamed) {
               std::string::npos)
         << error;
     EXPECT_NE(error.find("templates/ghost.json"), std::string::npos) << error;
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,42 +1,59 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/scene.h"
 #include "platform/scene/shape.h"
 #include "platform/serial/registry.h"
+#include "platform/serial/scene_loader.h"
 
 namespace {
 
-TEST(ShapeRegistry, ShapeAndItsKindsAreRegistered) {
+// Every kind by its name and every field, as a scene writes them; the dump gives back what was read.
+TEST(ShapeRegistry, SceneFieldsLoadAndDumpBack) {
     RegisterShapeTypes();
-    const TypeDesc* t = Registry::Get().Find("Shape");
-    ASSERT_NE(t, nullptr);
-    EXPECT_TRUE(t->isComponent);
     struct Case {
-        const char* field;
-        FieldKind kind;
+        const char* kind;
+        ShapeKind want;
     };
-    constexpr Case cases[] = {{"kind", FieldKind::Enum},
-                              {"size", FieldKind::Vec3},
-                              {"color", FieldKind::Color},
-                              {"center", FieldKind::Vec3},
-                              {"castShadow", FieldKind::Bool}};
-    for (Case c : cases) {
-        const FieldDesc* f = t->FindField(c.field);
-        ASSERT_NE(f, nullptr) << c.field;
-        EXPECT_EQ(f->kind, c.kind) << c.field;
+    constexpr Case cases[] = {{"Box", ShapeKind::Box},
+                              {"Sphere", ShapeKind::Sphere},
+                              {"Cylinder", ShapeKind::Cylinder},
+                              {"Capsule", ShapeKind::Capsule}};
+    for (const Case& c : cases) {
+        World world;
+        const std::string text =
+            std::string(R"({"objects": [{"name": "Desk", "components": [{"type": "Shape", "kind": ")") +
+            c.kind + R"(", "size": [0.6, 0.05, 0.7], "color": "#996633", "center": [0, 0.75, 0],
+            "castShadow": false}]}]})";
+        std::string error;
+        ASSERT_TRUE(LoadSceneText(world, text, "desk.json", error)) << error;
+        const Shape* s = world.Find("Desk")->GetComponent<Shape>();
+        ASSERT_NE(s, nullptr) << c.kind;
+        EXPECT_EQ(s->kind, c.want) << c.kind;
+        EXPECT_EQ(s->size, Vec3(0.6f, 0.05f, 0.7f)) << c.kind;
+        EXPECT_EQ(s->color, (RgbaF{0.6f, 0.4f, 0.2f, 1})) << c.kind;
+        EXPECT_EQ(s->center, Vec3(0, 0.75f, 0)) << c.kind;
+        EXPECT_FALSE(s->castShadow) << c.kind;
+
+        const nlohmann::json fields = DumpObject(*world.Find("Desk"))["components"][0]["fields"];
+        EXPECT_EQ(fields["kind"], c.kind);
+        EXPECT_EQ(fields["size"], nlohmann::json::parse("[0.6, 0.05, 0.7]")) << fields.dump();
+        EXPECT_EQ(fields["castShadow"], false);
     }
-    EXPECT_EQ(t->fields.size(), std::size(cases));  // nothing else
-    const EnumDesc* kinds = t->FindField("kind")->enumDesc;
-    ASSERT_NE(kinds, nullptr);
-    constexpr std::pair<const char*, ShapeKind> names[] = {{"Box", ShapeKind::Box},
-                                                           {"Sphere", ShapeKind::Sphere},
-                                                           {"Cylinder", ShapeKind::Cylinder},
-                                                           {"Capsule", ShapeKind::Capsule}};
-    for (auto [name, kind] : names) {
-        int v = -1;
-        EXPECT_TRUE(kinds->ValueOf(name, v)) << name;
-        EXPECT_EQ(v, static_cast<int>(kind)) << name;
-    }
+}
+
+TEST(ShapeRegistry, AnUnknownKindNamesTheObjectAndTheField) {
+    RegisterShapeTypes();
+    World world;
+    std::string error;
+    EXPECT_FALSE(LoadSceneText(world, R"({"objects": [{"name": "Desk", "components": [
+        {"type": "Shape", "kind": "Cone"}]}]})",
+                               "desk.json", error));
+    for (const char* part : {"desk.json", "Desk", "kind", "Cone"})
+        EXPECT_NE(error.find(part), std::string::npos) << part << " in: " << error;
 }
 
 TEST(ShapeRegistry, DefaultsAreAWhiteUnitBoxThatCastsAShadow) {

@@ -19,6 +19,7 @@
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_types.h"
 #include "platform/ui/world_panel.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -799,13 +800,11 @@ TEST(UiListenersTest, RemovingInsideInvokeAndRunningOutOfSlots) {
     EXPECT_GT(l.Add([] {}), 0);
     EXPECT_GT(l.Add([] {}), 0);
     EXPECT_GT(l.Add([] {}), 0);
-    std::vector<LogLine> log;
-    Log::SetCapture(&log);
-    Log::SetStderr(false);
-    EXPECT_EQ(l.Add([] {}), 0);  // all four slots taken
-    Log::SetCapture(nullptr);
-    Log::SetStderr(true);
-    EXPECT_EQ(log.size(), 1u);
+    {
+        LogCapture log;
+        EXPECT_EQ(l.Add([] {}), 0);  // all four slots taken
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
     l.Clear();
     EXPECT_TRUE(l.empty());
 }

@@ -10,6 +10,8 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/register_core_types.h"
+#include "core/register_tutorial_types.h"
+#include "core/tutorial_controller.h"
 #include "core/ui_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "platform/anim/animator.h"
@@ -28,9 +30,7 @@
 #include "player/player_movement.h"
 #include "player/register_player_types.h"
 #include "player/stacker.h"
-#include "presentation/register_tutorial_types.h"
-#include "presentation/tutorial_controller.h"
-#include "support/game_instances.h"
+#include "support/log_capture.h"
 
 namespace player_test {
 
@@ -120,9 +120,6 @@ class PlayerWorld {
 public:
     explicit PlayerWorld(const std::string& extra = "") {
         RegisterAll();
-        ClearGameInstances();
-        Log::SetCapture(&log);
-        Log::SetStderr(false);
         world.SetLayerNames({"Default", "Ground", "Player", "Trigger"});
         std::string error;
         loaded = LoadSceneText(world, BaseScene(), "player_base.json", error);
@@ -132,11 +129,6 @@ public:
             EXPECT_TRUE(loaded) << error;
         }
     }
-    ~PlayerWorld() {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
-    }
-
     void Frame() { world.Frame(kDt, kDt); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -177,7 +169,8 @@ public:
     // The store outlives the world, so anything the world saves while it goes still has somewhere to go.
     MemorySaveStore store;
     CurrentSaveStore::Scope saves{&store};
-    std::vector<LogLine> log;
+    LogCapture capture;
+    std::vector<LogLine>& log = capture.lines;
     World world;
     bool loaded = false;
 };

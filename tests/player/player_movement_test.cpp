@@ -18,14 +18,18 @@ struct ViewCase {
 };
 
 TEST(PlayerMovementView, JoystickWalksRelativeToTheMainCamera) {
-    const float tilt = std::cos(glm::radians(55.0f));
+    const float diag = std::sqrt(0.5f);
     const ViewCase cases[] = {
         {"camera straight ahead, stick up", {0, 0, 0}, {0, 1}, {0, 0, 1}, 1},
         {"camera turned 90°, stick up", {0, 90, 0}, {0, 1}, {1, 0, 0}, 1},
         {"camera turned 90°, stick right", {0, 90, 0}, {1, 0}, {0, 0, -1}, 1},
         {"camera turned 90°, key W", {0, 90, 0}, {0, 0}, {1, 0, 0}, 1},
-        {"camera tilted down, stick up is slower", {55, 0, 0}, {0, 1}, {0, 0, 1}, tilt},
+        // The camera's pitch must not eat the forward part of a push.
+        {"camera tilted down, stick up", {55, 0, 0}, {0, 1}, {0, 0, 1}, 1},
         {"camera tilted down, stick right", {55, 0, 0}, {1, 0}, {1, 0, 0}, 1},
+        {"camera tilted down, diagonal at 45°", {55, 0, 0}, {diag, diag}, {diag, 0, diag}, 1},
+        {"camera tilted and turned, stick up", {55, 90, 0}, {0, 1}, {1, 0, 0}, 1},
+        {"camera tilted down, half push is slower", {55, 0, 0}, {0, 0.5f}, {0, 0, 1}, 0.5f},
     };
     for (const ViewCase& c : cases) {
         PlayerWorld w;

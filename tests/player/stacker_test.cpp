@@ -122,6 +122,38 @@ TEST(StackerLayout, PutsEachItemInItsSlot) {
     }
 }
 
+// Rows and columns of different counts once put some items into a slot already taken.
+TEST(StackerLayout, EveryItemOfALayerHasASlotOfItsOwn) {
+    struct Shape {
+        int rows, cols;
+    };
+    const Shape shapes[] = {{2, 1}, {1, 2}, {3, 2}, {2, 3}, {4, 2}, {2, 4}, {3, 3}};
+    for (const Shape& shape : shapes) {
+        PlayerWorld w;
+        Stacker& s = MakePile(w, 0);
+        s.maxCountOf_Row = shape.rows;
+        s.maxCountOf_Col = shape.cols;
+        s.distanceEachBox = 1;
+        s.distanceEachBoxZ = 1;
+        s.distance_Y = 1;
+        const int perLayer = shape.rows * shape.cols;
+        std::vector<Vec3> taken;
+        for (int i = 0; i < 2 * perLayer; ++i) {
+            const Vec3 slot = s.SlotPosition(i);
+            const std::string what = std::to_string(shape.rows) + " rows x " + std::to_string(shape.cols) +
+                                     " columns, item " + std::to_string(i);
+            EXPECT_GE(slot.x, 0) << what;
+            EXPECT_LT(slot.x, shape.cols) << what;
+            EXPECT_GE(slot.z, 0) << what;
+            EXPECT_LT(slot.z, shape.rows) << what;
+            EXPECT_NEAR(slot.y, 0.5f * s.scaleValue.y + static_cast<float>(i / perLayer), 1e-5f) << what;
+            for (size_t j = 0; j < taken.size(); ++j)
+                EXPECT_GT(glm::distance(slot, taken[j]), 0.5f) << what << " shares the slot of item " << j;
+            taken.push_back(slot);
+        }
+    }
+}
+
 TEST(StackerLayout, RandomTurnUsesWholeDegreesBelowTheUpperBound) {
     PlayerWorld w;
     Stacker& s = MakePile(w, 6);

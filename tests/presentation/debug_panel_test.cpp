@@ -4,7 +4,7 @@
 #include <string>
 
 #include "../core/core_fixture.h"
-#include "core/game_app.h"
+#include "game_app.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_button.h"

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "../core/core_fixture.h"
-#include "core/game_app.h"
+#include "game_app.h"
 #include "platform/audio/audio.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
@@ -22,59 +24,29 @@ namespace {
 
 constexpr float kDt = 1 / 60.0f;
 
-// The HUD's settings buttons, exactly as they go under the HUD canvas of the game scene.
-constexpr const char* kSettingsButtons = R"(
-{ "name": "Settings",
-  "components": [
-    { "type": "UiRect", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
-      "anchoredPosition": [-30, 120], "size": [240, 320] } ],
-  "children": [
-    { "name": "Sound",
-      "components": [
-        { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
-          "anchoredPosition": [0, 0], "size": [0, 90] },
-        { "type": "UiImage", "color": "#3c6e9f" },
-        { "type": "UiButton", "onClick": [ { "target": "#self", "method": "Toggle" } ] },
-        { "type": "SettingsToggle", "setting": "Sound", "stateText": "#self/Label",
-          "onText": "Sound: on", "offText": "Sound: off",
-          "stateImage": "#self", "onColor": "#3c6e9f", "offColor": "#6b6b6b" } ],
-      "children": [
-        { "name": "Label", "components": [
-          { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
-          { "type": "UiText", "text": "Sound: on", "fontSize": 34, "bold": true } ] } ] },
-    { "name": "Music",
-      "components": [
-        { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
-          "anchoredPosition": [0, 115], "size": [0, 90] },
-        { "type": "UiImage", "color": "#3c6e9f" },
-        { "type": "UiButton", "onClick": [ { "target": "#self", "method": "Toggle" } ] },
-        { "type": "SettingsToggle", "setting": "Music", "stateText": "#self/Label",
-          "onText": "Music: on", "offText": "Music: off",
-          "stateImage": "#self", "onColor": "#3c6e9f", "offColor": "#6b6b6b" } ],
-      "children": [
-        { "name": "Label", "components": [
-          { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
-          { "type": "UiText", "text": "Music: on", "fontSize": 34, "bold": true } ] } ] },
-    { "name": "Vibration",
-      "components": [
-        { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
-          "anchoredPosition": [0, 230], "size": [0, 90] },
-        { "type": "UiImage", "color": "#3c6e9f" },
-        { "type": "UiButton", "onClick": [ { "target": "#self", "method": "Toggle" } ] },
-        { "type": "SettingsToggle", "setting": "Vibration", "stateText": "#self/Label",
-          "onText": "Vibration: on", "offText": "Vibration: off",
-          "stateImage": "#self", "onColor": "#3c6e9f", "offColor": "#6b6b6b" } ],
-      "children": [
-        { "name": "Label", "components": [
-          { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
-          { "type": "UiText", "text": "Vibration: on", "fontSize": 34, "bold": true } ] } ] } ] }
-)";
+// The game scene's own HUD settings buttons, so the test follows the scene when it changes.
+std::string SettingsButtonsOfTheGameScene() {
+    const std::string file = std::string(SCHOOL_SOURCE_DIR) + "/assets/scenes/game.json";
+    std::ifstream in(file);
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    auto named = [](const nlohmann::json& objects, const char* name) -> const nlohmann::json* {
+        if (!objects.is_array()) return nullptr;
+        for (const nlohmann::json& o : objects)
+            if (o.value("name", "") == name) return &o;
+        return nullptr;
+    };
+    const nlohmann::json* hud = scene.contains("objects") ? named(scene.at("objects"), "HUD") : nullptr;
+    const nlohmann::json* settings =
+        hud && hud->contains("children") ? named(hud->at("children"), "Settings") : nullptr;
+    EXPECT_NE(settings, nullptr) << file << " has no HUD/Settings object";
+    return settings ? settings->dump() : "{\"name\": \"Settings\"}";
+}
 
 // Effects entry 0 ("pop"), music entry 1 ("theme"); the HUD before or after the managers.
 std::string Scene(bool hudFirst, bool managersActive = true) {
     const std::string hud =
         std::string(R"({ "name": "HUD", "components": [ { "type": "Canvas" } ], "children": [)") +
-        kSettingsButtons + "] }";
+        SettingsButtonsOfTheGameScene() + "] }";
     const std::string managers = std::string(R"({ "name": "Managers", "active": )") +
                                  (managersActive ? "true" : "false") + R"(, "components": [
     { "type": "GameManager",

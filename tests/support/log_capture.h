@@ -1,4 +1,5 @@
-// Collects the log lines written while it lives, and keeps stderr quiet.
+// Collects the log lines written while it lives, and keeps stderr quiet. Captures nest: each hands the
+// log back as it found it.
 #pragma once
 
 #include <string>
@@ -8,13 +9,15 @@
 
 struct LogCapture {
     std::vector<LogLine> lines;
-    LogCapture() {
-        Log::SetCapture(&lines);
-        Log::SetStderr(false);
-    }
+    /// Captures lines of `minLevel` and above (Info is the log's own default).
+    explicit LogCapture(LogLevel minLevel = LogLevel::Info)
+        : outerCapture_(Log::SetCapture(&lines)),
+          outerStderr_(Log::SetStderr(false)),
+          outerMinLevel_(Log::SetMinLevel(minLevel)) {}
     ~LogCapture() {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
+        Log::SetMinLevel(outerMinLevel_);
+        Log::SetStderr(outerStderr_);
+        Log::SetCapture(outerCapture_);
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -32,4 +35,9 @@ struct LogCapture {
             if (l.level == level) out.push_back(l.text);
         return out;
     }
+
+private:
+    std::vector<LogLine>* outerCapture_;
+    bool outerStderr_;
+    LogLevel outerMinLevel_;
 };

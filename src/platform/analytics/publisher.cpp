@@ -15,15 +15,10 @@ const char* ProgressionStatusName(ProgressionStatus s) {
 void Publisher::GameplayStarted() { out_.Emit(AnalyticsSdk::Publisher, "GameplayStarted", {}); }
 
 void Publisher::TutorialStepStarted(int step) {
-    tutorialStep_ = step;
     out_.Emit(AnalyticsSdk::Publisher, "TutorialStepStarted", {{"step", step}});
 }
 
-void Publisher::TutorialStepCompleted() {
-    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-    if (tutorialStep_ >= 0) fields["step"] = tutorialStep_;
-    out_.Emit(AnalyticsSdk::Publisher, "TutorialStepCompleted", std::move(fields));
-}
+void Publisher::TutorialStepCompleted() { out_.Emit(AnalyticsSdk::Publisher, "TutorialStepCompleted", {}); }
 
 void Publisher::ProgressionEvent(ProgressionStatus status, std::string_view part1, std::string_view part2,
                                  std::string_view part3) {

@@ -18,7 +18,7 @@ public:
     void GameplayStarted();
     /// {"event":"TutorialStepStarted","step":N}
     void TutorialStepStarted(int step);
-    /// {"event":"TutorialStepCompleted","step":N} with the last started step (no "step" if none started).
+    /// {"event":"TutorialStepCompleted"}: the call names no step, so the record carries none.
     void TutorialStepCompleted();
     /// {"event":"ProgressionEvent","status":"Complete","parts":["Floor1","Library"]}: up to three name
     /// parts; trailing empty parts are left out.
@@ -27,5 +27,4 @@ public:
 
 private:
     AnalyticsEmitter& out_;
-    int tutorialStep_ = -1;
 };

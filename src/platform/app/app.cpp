@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/app/window_sdl.h"
 #include "platform/audio/sound_file.h"
+#include "platform/file_write.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/log.h"
@@ -54,13 +54,9 @@ bool PrepareDataDir(const std::string& dir, std::string& reason) {
 }
 
 bool WriteJson(const std::string& path, const nlohmann::json& j, std::string& error) {
-    std::ofstream out(path);
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    out << j.dump(2) << "\n";
-    return static_cast<bool>(out);
+    // Names from the game are UTF-8; a stray byte becomes U+FFFD instead of an exception.
+    return WriteWholeFile(path, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                          error);
 }
 
 void AddEngineFlags(CommandLine& cli, const AppIdentity& id, RunOptions& o, ScreenshotOptions& shot,
@@ -83,8 +79,12 @@ void AddEngineFlags(CommandLine& cli, const AppIdentity& id, RunOptions& o, Scre
                   &o.dump);
     cli.AddString("--screenshot", "FILE.png", "draw the last frame offscreen and write it as a PNG",
                   &shot.file);
-    cli.AddValue("--screenshot-size", "WxH", "size of the --screenshot picture in pixels (default 1280x720)",
-                 [&shot](const std::string& v) { return ParseImageSize(v, shot.width, shot.height); });
+    cli.AddCheckedValue("--screenshot-size", "WxH",
+                        "size of the --screenshot picture in pixels (default 1280x720)",
+                        [&shot](const std::string& v, std::string& why) {
+                            why = "want WxH, each side from 1 to 8192";
+                            return ParseImageSize(v, shot.width, shot.height);
+                        });
     cli.AddCheckedValue("--input", "SCRIPT", "timed input, e.g. \"hold W 1.5-3; press F1 4; tap 0.9 0.15 5\"",
                         [&script](const std::string& v, std::string& why) { return script.Parse(v, why); });
 }

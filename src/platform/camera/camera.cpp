@@ -59,14 +59,21 @@ Mat4 Camera::ViewMatrix() const {
     return m;
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+    if (keepWidthBelowAspect <= 0 || aspect <= 0 || aspect >= keepWidthBelowAspect) return fieldOfView;
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f) * keepWidthBelowAspect / aspect;
+    return glm::degrees(2 * std::atan(tanHalf));
+}
+
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClip, farClip);
+    return glm::perspective(glm::radians(VerticalFieldOfView(aspect)), aspect > 0 ? aspect : 1.0f, nearClip,
+                            farClip);
 }
 
 ScreenPoint Camera::WorldToScreen(Vec3 world, Vec2 screenSize) const {
     const Transform& t = transform();
     const Vec3 local = glm::conjugate(t.rotation()) * (world - t.position());
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(VerticalFieldOfView(Aspect(screenSize))) * 0.5f);
     const float depth = std::max(std::fabs(local.z), 1e-6f);
     const float ndcX = local.x / (depth * tanHalf * Aspect(screenSize));
     const float ndcY = local.y / (depth * tanHalf);
@@ -79,7 +86,7 @@ ScreenPoint Camera::WorldToScreen(Vec3 world, Vec2 screenSize) const {
 
 ScreenRay Camera::ScreenToRay(Vec2 pixel, Vec2 screenSize) const {
     const Transform& t = transform();
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(VerticalFieldOfView(Aspect(screenSize))) * 0.5f);
     const float ndcX = screenSize.x > 0 ? pixel.x / screenSize.x * 2 - 1 : 0;
     const float ndcY = screenSize.y > 0 ? 1 - pixel.y / screenSize.y * 2 : 0;
     const Vec3 local(ndcX * tanHalf * Aspect(screenSize), ndcY * tanHalf, 1);

@@ -26,6 +26,9 @@ public:
     float fieldOfView = 60;  ///< Vertical. [deg] [Limit: (0, 180)]
     float nearClip = 0.3f;   ///< [m] [Limit: > 0]
     float farClip = 1000;    ///< [m] [Limit: > nearClip]
+    /// Screens narrower than this width/height keep its horizontal view: the vertical angle widens, so
+    /// a portrait phone sees as much across as a landscape one. 0 always keeps `fieldOfView`. [Limit: >= 0]
+    float keepWidthBelowAspect = 0;
 
     /// The first enabled camera in the world (the one enabled earliest), or null.
     static Camera* Main(World& world);
@@ -39,6 +42,8 @@ public:
     Vec3 flatForward() const;
     Vec3 flatRight() const;
 
+    /// The vertical angle used on a screen of width/height `aspect`. [deg]
+    float VerticalFieldOfView(float aspect) const;
     /// Pose and lens as one value.
     CameraState state() const;
     /// World to view space. View space is right-handed: x right, y up, the camera looks down -z.

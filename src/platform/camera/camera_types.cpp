@@ -14,6 +14,7 @@ void RegisterCameraTypes() {
         t.Field("fieldOfView", &Camera::fieldOfView);
         t.Field("nearClip", &Camera::nearClip);
         t.Field("farClip", &Camera::farClip);
+        t.Field("keepWidthBelowAspect", &Camera::keepWidthBelowAspect);
     });
     RegisterType<VirtualCamera>("VirtualCamera", [](TypeBuilder<VirtualCamera>& t) {
         t.Field("priority", &VirtualCamera::priority);

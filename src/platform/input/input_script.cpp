@@ -1,10 +1,10 @@
 #include "platform/input/input_script.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <utility>
 
 #include "platform/input/input.h"
+#include "platform/number_text.h"
 
 namespace {
 
@@ -34,11 +34,8 @@ std::vector<std::string_view> Words(std::string_view s) {
 }
 
 bool Number(std::string_view s, double& out) {
-    if (s.empty()) return false;
-    const std::string text(s);  // strtod wants a terminated string
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && out >= 0 && out < 1e9;
+    std::string why;  // the caller names the whole action instead
+    return ParseNumber(s, 0, 1e9, out, why);
 }
 
 }  // namespace

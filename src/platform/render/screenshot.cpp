@@ -1,8 +1,7 @@
 #include "platform/render/screenshot.h"
 
-#include <cstdio>
-
 #include "platform/input/input.h"
+#include "platform/number_text.h"
 #include "platform/render/gl.h"
 #include "platform/render/offscreen_gl.h"
 #include "platform/render/png_file.h"
@@ -10,12 +9,14 @@
 #include "platform/scene/world.h"
 
 bool ParseImageSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2) return false;
-    if (w < 1 || h < 1 || w > 8192 || h > 8192) return false;
-    width = w;
-    height = h;
+    const size_t x = text.find('x');
+    long w = 0, h = 0;
+    std::string why;
+    if (x == std::string::npos || !ParseWholeNumber(std::string_view(text).substr(0, x), 1, 8192, w, why) ||
+        !ParseWholeNumber(std::string_view(text).substr(x + 1), 1, 8192, h, why))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
 }
 

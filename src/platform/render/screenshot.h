@@ -21,7 +21,8 @@ struct ScreenshotOptions {
     int height = 720;  ///< [px] [Limit: 1..8192]
 };
 
-/// Reads "WxH" (for example "1280x720"); false when malformed or out of range.
+/// Reads "WxH" (for example "1280x720"), each side a whole number from 1 to 8192; false when malformed or
+/// out of range.
 bool ParseImageSize(const std::string& text, int& width, int& height);
 
 class OffscreenRenderer {

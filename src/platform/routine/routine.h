@@ -11,16 +11,10 @@
 #include "platform/inline_function.h"
 #include "platform/routine/coro.h"
 #include "platform/routine/frame_pool.h"
+#include "platform/routine/waits.h"
 #include "platform/scene/ref.h"
 
 class RoutineScheduler;
-struct RoutineWaitTag {};  // base of every wait a routine may co_await
-
-/// What a suspended routine waits for. Continue: a child starts or ends; the scheduler resumes `current` at
-/// once (a trampoline instead of symmetric transfer, which wasm without tail calls cannot do).
-enum class WaitKind : uint8_t { None, NextFrame, Seconds, Realtime, EndOfFrame, Until, While, Continue };
-/// Predicate of WaitUntil/WaitWhile; its captures must fit in 48 bytes (checked when compiled).
-using RoutinePredicate = InlineFunction<bool(), 48>;
 
 /// A started routine's entry in its scheduler, which owns it and scans it every frame. The common waits
 /// write it directly (no call), so it is visible here; only the scheduler reads it.
@@ -153,8 +147,6 @@ private:
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;  // 0 never matches a slot: a start that was refused
 };
-
-#include "platform/routine/waits.h"
 
 // Notes
 // - A lambda's captures live in the lambda object, not in the routine's frame: a routine made from a

@@ -95,11 +95,11 @@ Json Value(const World& w, const FieldDesc& f, const void* p) {
             return *static_cast<const bool*>(p);
         case FieldKind::Text:
             return *static_cast<const std::string*>(p);
-        case FieldKind::Vec2: {
+        case FieldKind::Vector2: {
             const Vec2 v = *static_cast<const Vec2*>(p);
             return Json::array({Num(v.x), Num(v.y)});
         }
-        case FieldKind::Vec3:
+        case FieldKind::Vector3:
             return Vec(*static_cast<const Vec3*>(p));
         case FieldKind::Color: {
             const RgbaF c = *static_cast<const RgbaF*>(p);

@@ -12,9 +12,9 @@ const char* FieldKindName(FieldKind k) {
             return "bool";
         case FieldKind::Text:
             return "text";
-        case FieldKind::Vec2:
+        case FieldKind::Vector2:
             return "Vec2";
-        case FieldKind::Vec3:
+        case FieldKind::Vector3:
             return "Vec3";
         case FieldKind::Color:
             return "colour";
@@ -67,8 +67,8 @@ const std::string* EnumDesc::NameOf(int v) const {
 }
 
 bool EnumDesc::ValueOf(std::string_view n, int& v) const {
-    for (auto& [name, value] : values)
-        if (name == n) {
+    for (auto& [valueName, value] : values)
+        if (valueName == n) {
             v = value;
             return true;
         }

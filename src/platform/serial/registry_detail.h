@@ -47,9 +47,9 @@ void Describe(FieldDesc& d) {
     else if constexpr (std::is_same_v<M, std::string>)
         d.kind = FieldKind::Text;
     else if constexpr (std::is_same_v<M, Vec2>)
-        d.kind = FieldKind::Vec2;
+        d.kind = FieldKind::Vector2;
     else if constexpr (std::is_same_v<M, Vec3>)
-        d.kind = FieldKind::Vec3;
+        d.kind = FieldKind::Vector3;
     else if constexpr (std::is_same_v<M, RgbaF>)
         d.kind = FieldKind::Color;
     else if constexpr (std::is_same_v<M, Rgba32>)

@@ -196,13 +196,13 @@ bool ReadField(LoadContext& cx, const FieldDesc& f, void* p, const Json& v) {
             if (!v.is_string()) return cx.Fail("expected a string, got " + ShowJson(v));
             *static_cast<std::string*>(p) = v.get_ref<const std::string&>();
             return true;
-        case FieldKind::Vec2: {
+        case FieldKind::Vector2: {
             float x[2];
             if (!ReadVec(v, x, 2)) return cx.Fail("expected [x, y], got " + ShowJson(v));
             *static_cast<Vec2*>(p) = Vec2(x[0], x[1]);
             return true;
         }
-        case FieldKind::Vec3: {
+        case FieldKind::Vector3: {
             float x[3];
             if (!ReadVec(v, x, 3)) return cx.Fail("expected [x, y, z], got " + ShowJson(v));
             *static_cast<Vec3*>(p) = Vec3(x[0], x[1], x[2]);

@@ -1,4 +1,4 @@
-#include "presentation/tutorial_indicator.h"
+#include "player/tutorial_indicator.h"
 
 #include "platform/tween/tween_manager.h"
 

@@ -1,4 +1,4 @@
-#include "core/game_app.h"
+#include "game_app.h"
 
 #include <memory>
 
@@ -26,7 +26,7 @@ void HandleDebugKeys(World& world) {
                     : input.WasPressed(Key::F5) ? 10000
                                                 : 0;
     if (add == 0) return;
-    if (GameManager* gm = GameManager::Live()) {  // none on the splash scene
+    if (GameManager* gm = GameManager::instance) {  // none on the splash scene
         if (add == 100)
             gm->resourcesManager.UpdateMoneyBy_100();
         else if (add == 1000)

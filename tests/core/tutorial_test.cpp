@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/register_tutorial_types.h"
+#include "core/tutorial_controller.h"
+#include "core/tutorial_point.h"
 #include "feedback/register_feedback_types.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/analytics_event.h"
@@ -16,11 +19,9 @@
 #include "platform/serial/scene_loader.h"
 #include "platform/tween/tween_manager.h"
 #include "player/register_player_types.h"
+#include "player/tutorial_indicator.h"
 #include "presentation/register_presentation_types.h"
-#include "presentation/register_tutorial_types.h"
-#include "presentation/tutorial_controller.h"
-#include "presentation/tutorial_indicator.h"
-#include "presentation/tutorial_point.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -80,12 +81,6 @@ protected:
         RegisterPlayerTypes();
         RegisterFeedbackTypes();
         RegisterPresentationTypes();
-        Log::SetStderr(false);
-        Log::SetCapture(&log);
-    }
-    void TearDown() override {
-        Log::SetCapture(nullptr);
-        Log::SetStderr(true);
     }
 
     /// A fresh world from `s` on the test's store; no frame has run yet.
@@ -117,7 +112,8 @@ protected:
 
     MemorySaveStore store;
     CurrentSaveStore::Scope scope{&store};
-    std::vector<LogLine> log;
+    LogCapture capture;
+    std::vector<LogLine>& log = capture.lines;
     std::unique_ptr<World> world;
     TutorialController* tutorial = nullptr;
     Indicator* indicator = nullptr;
@@ -363,9 +359,9 @@ TEST_F(TutorialTest, StepEventsGoOutInOrder) {
         got.push_back(line);
     }
     const std::vector<std::string> want = {
-        "publisher TutorialStepStarted 4",   "stats DesignEvent TutorialStepStarted: 4",
-        "publisher TutorialStepStarted 5",   "stats DesignEvent TutorialStepStarted: 5",
-        "publisher TutorialStepCompleted 5", "stats DesignEvent TutorialStepCompleted: 4",
+        "publisher TutorialStepStarted 4", "stats DesignEvent TutorialStepStarted: 4",
+        "publisher TutorialStepStarted 5", "stats DesignEvent TutorialStepStarted: 5",
+        "publisher TutorialStepCompleted", "stats DesignEvent TutorialStepCompleted: 4",
     };
     EXPECT_EQ(got, want);
 }

@@ -1,4 +1,4 @@
-#include "presentation/tutorial_controller.h"
+#include "core/tutorial_controller.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "platform/log.h"
 #include "platform/scene/world.h"
 #include "player/player_controller.h"
-#include "presentation/tutorial_indicator.h"
+#include "player/tutorial_indicator.h"
 
 namespace {
 constexpr int kOfficeStep = 6;   // from here on the principal's office site stays open
@@ -15,6 +15,10 @@ constexpr int kUpgradeStep = 7;  // the step the pointing hand belongs to
 }  // namespace
 
 void TutorialController::OnCreate() { instance = this; }
+
+void TutorialController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
 
 void TutorialController::OnEnable() {
     LoadStep();
@@ -53,7 +57,7 @@ void TutorialController::FindActiveTutorialPoint() {
 
     AimIndicator(&point->transform());
     point->SetViewShown(true);
-    if (VaboEventsManager::Live()) VaboEventsManager::CallTutorialStepStarted(activeTutorialIndex);
+    if (VaboEventsManager::instance) VaboEventsManager::CallTutorialStepStarted(activeTutorialIndex);
 }
 
 void TutorialController::OnCompleteTutorialStep(int _index) {
@@ -71,7 +75,7 @@ void TutorialController::OnCompleteTutorialStep(int _index) {
     const bool searchNow = point->findInstantlyNextTutorialPoint;
     const int completed = activeTutorialIndex - 1;
     if (searchNow) FindActiveTutorialPoint();
-    if (VaboEventsManager::Live()) VaboEventsManager::CallTutorialStepCompleted(completed);
+    if (VaboEventsManager::instance) VaboEventsManager::CallTutorialStepCompleted(completed);
 }
 
 void TutorialController::LoadStep() {
@@ -84,10 +88,7 @@ void TutorialController::LoadStep() {
 }
 
 void TutorialController::AimIndicator(Transform* target) {
-    // `instance` may be left over from a world that is gone; only the player of this world counts.
-    PlayerController* player = nullptr;
-    for (PlayerController* p : world().FindAll<PlayerController>())
-        if (p == PlayerController::instance) player = p;
+    PlayerController* player = PlayerController::instance;
     if (!player) return;
     if (Indicator* indicator = player->tutorialIndicator.Get()) indicator->target = target;
 }

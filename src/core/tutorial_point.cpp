@@ -1,4 +1,4 @@
-#include "presentation/tutorial_point.h"
+#include "core/tutorial_point.h"
 
 void TutorialPoint::OnEnable() { SetViewShown(false); }
 

@@ -1,9 +1,8 @@
-#include "presentation/register_tutorial_types.h"
+#include "core/register_tutorial_types.h"
 
+#include "core/tutorial_controller.h"
+#include "core/tutorial_point.h"
 #include "platform/serial/registry.h"
-#include "presentation/tutorial_controller.h"
-#include "presentation/tutorial_indicator.h"
-#include "presentation/tutorial_point.h"
 
 void RegisterTutorialTypes() {
     // Markers first: the controller's fields refer to them.
@@ -12,13 +11,6 @@ void RegisterTutorialTypes() {
         t.Field("findInstantlyNextTutorialPoint", &TutorialPoint::findInstantlyNextTutorialPoint);
         t.Field("saveStep", &TutorialPoint::saveStep);
         t.Field("tutorialView", &TutorialPoint::tutorialView);
-    });
-    RegisterType<Indicator>("Indicator", [](TypeBuilder<Indicator>& t) {
-        t.Field("distanceToHide", &Indicator::distanceToHide);
-        t.Field("maxDistanceToHide", &Indicator::maxDistanceToHide);
-        t.Field("haveMaxDistance", &Indicator::haveMaxDistance);
-        t.Field("indicatorObj", &Indicator::indicatorObj);
-        t.Field("target", &Indicator::target);
     });
     RegisterType<TutorialController>("TutorialController", [](TypeBuilder<TutorialController>& t) {
         t.Field("tutrialEnabled", &TutorialController::tutrialEnabled);

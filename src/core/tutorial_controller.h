@@ -4,11 +4,12 @@
 
 #include <vector>
 
+#include "core/tutorial_point.h"
 #include "platform/scene/game_object.h"
-#include "presentation/tutorial_point.h"
 
 class TutorialController : public Component {
 public:
+    /// The scene's tutorial, or null; set in OnCreate, cleared in OnDestroy.
     static inline TutorialController* instance = nullptr;
 
     /// The number of steps; `activeTutorialIndex` equals this once the tutorial is over.
@@ -30,6 +31,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void FirstTick() override;
 

@@ -1,0 +1,4 @@
+// Registers the build sites for scene files.
+#pragma once
+
+void RegisterBuildingTypes();
