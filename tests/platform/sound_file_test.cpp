@@ -153,6 +153,8 @@ TEST(SoundFile, BrokenFilesNameTheFileTheClipAndTheField) {
          "field \"tones[0].envelope\": expected [attack, decay, sustain, release]"},
         {R"({"clips": {"a": {"length": 1, "tones": [{"at": [0, -1]}]}}})",
          "field \"tones[0].at[1]\": expected"},
+        {R"({"clips": {"a": {"length": 1, "tones": [{"note": 60, "step": 0.1}]}}})",
+         "field \"tones[0].step\": a step goes with notes"},
         {R"({"clips": {"a": {"length": 1, "tones": [{"volume": 0.5, "legato": 0.1}]}}})",
          "field \"tones[0].legato\": unknown field (a tone has wave,"},
         {R"({"clips": {"a": {"length": 1}, "b": {"sameAs": "c"}}})",

@@ -36,13 +36,16 @@ struct AppContext {
 
 /// What the game calls itself: the engine knows no game.
 struct AppIdentity {
-    std::string name = "game";         ///< the program: --help's first line and the prefix of error lines
-    std::string windowTitle = "Game";  ///< the desktop window's title
-    std::string dataDirStem =
-        "game";                  ///< default data dir: $XDG_DATA_HOME/<stem>, else ~/.local/share/<stem>
-    std::string assetsVariable;  ///< environment variable naming the assets folder; empty: none
-    std::string defaultAssetsDir =
-        "assets";  ///< the assets folder when neither --assets nor the variable says
+    /// The program: --help's first line and the prefix of every error line.
+    std::string name = "game";
+    /// The desktop window's title.
+    std::string windowTitle = "Game";
+    /// Default data dir: $XDG_DATA_HOME/<stem>, else ~/.local/share/<stem>, else ./.<stem>.
+    std::string dataDirStem = "game";
+    /// Environment variable naming the assets folder; empty: none.
+    std::string assetsVariable;
+    /// The assets folder when neither --assets nor the variable names one.
+    std::string defaultAssetsDir = "assets";
 };
 
 /// The game's hooks into the engine's start-up and run.

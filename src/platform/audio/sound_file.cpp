@@ -285,6 +285,8 @@ private:
                             std::string("unknown field (a tone has ") + kToneFields + ", at, notes, step)");
             if (!ok) return false;
         }
+        if (pitches.empty() && v.contains("step"))
+            return Fail(Path(field, "step"), "a step goes with notes (an arpeggio), there are none");
         if (pitches.empty()) {
             for (float t : at) r.tones.push_back({tone, t});
             return true;
