@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_allocs.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
@@ -22,6 +23,7 @@ std::vector<SoundRecipe> GameSounds() {
 // Goal: a few tens of ms for every clip of the game.
 static void BM_SynthesizeAll(benchmark::State& s) {
     const std::vector<SoundRecipe> recipes = GameSounds();
+    const AllocsPerIteration allocs(s);
     for (auto _ : s) {
         ClipLibrary lib;
         lib.SetRecipes(recipes);
@@ -31,12 +33,15 @@ static void BM_SynthesizeAll(benchmark::State& s) {
 BENCHMARK(BM_SynthesizeAll)->Unit(benchmark::kMillisecond);
 static void BM_SynthesizeMusic(benchmark::State& s) {
     for (const SoundRecipe& r : GameSounds())
-        if (r.name == "music")
+        if (r.name == "music") {
+            const AllocsPerIteration allocs(s);
             for (auto _ : s) benchmark::DoNotOptimize(SynthesizeRecipe(r));
+        }
 }
 BENCHMARK(BM_SynthesizeMusic)->Unit(benchmark::kMillisecond);
 static void BM_SynthesizeEffects(benchmark::State& s) {
     const std::vector<SoundRecipe> recipes = GameSounds();
+    const AllocsPerIteration allocs(s);
     for (auto _ : s)
         for (const SoundRecipe& r : recipes)
             if (r.name != "music") benchmark::DoNotOptimize(SynthesizeRecipe(r));
@@ -44,6 +49,7 @@ static void BM_SynthesizeEffects(benchmark::State& s) {
 BENCHMARK(BM_SynthesizeEffects)->Unit(benchmark::kMillisecond);
 // Goal: a few ms to read the game's sound file.
 static void BM_LoadSoundFile(benchmark::State& s) {
+    const AllocsPerIteration allocs(s);
     for (auto _ : s) benchmark::DoNotOptimize(GameSounds());
 }
 BENCHMARK(BM_LoadSoundFile)->Unit(benchmark::kMicrosecond);
@@ -59,6 +65,7 @@ static void BM_AudioUpdate32(benchmark::State& st) {
         a->loop = true;
         a->Play();
     }
+    const AllocsPerIteration allocs(st);
     for (auto _ : st) {
         world.clock().Advance(1.0f / 60, 1.0f / 60);
         audio.Update();

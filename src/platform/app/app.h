@@ -1,6 +1,6 @@
 // A game executable's engine half: command line, data dir, log, saves, sounds, scene start and the
-// frame loop (headless here; the window backends call the same frame function). The game names itself
-// through its hooks.
+// frame loop (headless here; a Window runs the same frame function once per displayed frame). The game
+// names itself through its hooks.
 #pragma once
 
 #include <functional>
