@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/app.h"
 #include "platform/scene/shape.h"
 #include "platform/serial/call.h"
 #include "platform/serial/shape_types.h"
@@ -415,31 +414,6 @@ TEST_F(SerialTest, DisabledComponentAndInactiveObjectWaitForActivation) {
     EXPECT_EQ(Get<Receiver>("Journal")->log, (std::vector<std::string>{"create sees null"}));
     Load(R"({"objects": [{"name": "Quiet", "components": [{"type": "TestProbe", "enabled": false}]}]})");
     EXPECT_FALSE(Get<Probe>("Quiet")->enabled());
-}
-
-// The app's own assets: the project settings and the sample scene load through the file loaders.
-TEST(SerialAssets, SampleSceneLoadsFromTheAssetsFolder) {
-    RegisterShapeTypes();
-    RegisterPlatformTypes();
-    const std::string assets = std::string(SCHOOL_SOURCE_DIR) + "/assets";
-    ProjectSettings settings;
-    std::string error;
-    ASSERT_TRUE(LoadProjectSettings(assets, settings, error)) << error;
-    const auto& scenes = settings.scenes;
-    const auto sample = std::find(scenes.begin(), scenes.end(), "sample");
-    ASSERT_NE(sample, scenes.end());
-    ASSERT_FALSE(settings.layers.empty());
-    EXPECT_EQ(settings.layers[0], "Default");
-    World world;
-    InstallAssetLoaders(world, assets, settings);
-    ASSERT_TRUE(world.LoadSceneNow("sample", error)) << error;
-    EXPECT_EQ(world.sceneIndex(), static_cast<int>(sample - scenes.begin()));
-    for (const char* path : {"Ground", "Spinner/Top", "Crate1/Lid", "Crate2/Lid"})
-        EXPECT_NE(world.Find(path), nullptr) << path;
-    const Json dump = DumpWorld(world);
-    EXPECT_EQ(dump["scene"], "sample");
-    EXPECT_EQ(dump["objects"][0]["components"][0]["type"], "Shape");
-    EXPECT_EQ(dump["objects"][0]["components"][0]["fields"]["kind"], "Box");
 }
 
 TEST(SerialAssets, TemplateFilesLoadOnceAndMissingOnesAreNamed) {

@@ -1,6 +1,6 @@
 // The navigation mesh: built by Recast from boxes, queried with Detour. The one place that knows the
 // library; a web build supplies the same class over the wasm bridge.
-// Cost: Build ~10–30 ms for a 40 × 30 m school at 0.2 m cells (allocates); FindPath ~5 µs; Nearest
+// Cost: Build ~10–30 ms for a 40 × 30 m level at 0.2 m cells (allocates); FindPath ~5 µs; Nearest
 // ~1 µs; queries allocate nothing.
 #pragma once
 

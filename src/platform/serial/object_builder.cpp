@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kMaxDepth = 64;     // deeper object trees are a broken file, not a school
+constexpr int kMaxDepth = 64;     // deeper object trees are a broken file, not a level
 constexpr size_t kMaxName = 256;  // names and tags; every descendant's path repeats a name
 // Local position, rotation and scale components; their products stay far from float overflow.
 constexpr float kMaxPose = 1e5f;

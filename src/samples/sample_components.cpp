@@ -1,4 +1,4 @@
-#include "platform/app/sample_components.h"
+#include "samples/sample_components.h"
 
 #include <algorithm>
 
