@@ -121,7 +121,8 @@ bool TemplatePool::Match(Copy& copy, const GameObject& source, size_t& next, int
         if (!sc->alive()) continue;
         if (j >= m->components_.size() || !assign) return false;
         Component& cc = *m->components_[j++];
-        if (typeid(cc) != typeid(*sc) || !assign(cc, *sc)) return false;
+        const Component& from = *sc;
+        if (typeid(cc) != typeid(from) || !assign(cc, from)) return false;
         remap_.emplace_back(sc->handle().index, cc.handle());
     }
     if (j != m->components_.size()) return false;
