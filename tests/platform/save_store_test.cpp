@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -188,13 +189,15 @@ TEST_P(SaveStoreTest, MissingKeyAndOtherKindGiveTheFallback) {
     struct Case {
         const char* key;
         SaveKind kind;
+        const char* found;  // how the warning names what the key holds
     };
-    const Case cases[] = {{"coins", SaveKind::Int},
-                          {"volume", SaveKind::Float},
-                          {"name", SaveKind::Text},
-                          {"absent", SaveKind::Missing}};
+    const Case cases[] = {{"coins", SaveKind::Int, "holds an int"},
+                          {"volume", SaveKind::Float, "holds a float"},
+                          {"name", SaveKind::Text, "holds a text"},
+                          {"absent", SaveKind::Missing, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
+        LogCapture log;
         EXPECT_EQ(store->KindOf(c.key), c.kind);
         EXPECT_EQ(store->HasKey(c.key), c.kind != SaveKind::Missing);
         // No conversions: "12" is not 12, 12 is not 12.0.
@@ -206,6 +209,12 @@ TEST_P(SaveStoreTest, MissingKeyAndOtherKindGiveTheFallback) {
         }
         if (c.kind != SaveKind::Text) {
             EXPECT_EQ(store->GetString(c.key, "dflt"), "dflt");
+        }
+        // One warning per read of another kind, naming the key and what it holds; none for a missing key.
+        const int expected = c.found ? 2 : 0;
+        EXPECT_EQ(log.Count(LogLevel::Warning), expected);
+        if (c.found) {
+            EXPECT_EQ(log.Count(LogLevel::Warning, "\"" + std::string(c.key) + "\" " + c.found), expected);
         }
     }
 }
@@ -426,7 +435,8 @@ TEST(SqliteSaveStore, UsableFilesAreKept) {
          SaveKind::Missing},
         {"table written by another program",
          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES('coins', 7), "
-         "('blob', x'00ff'), ('null', NULL), ('huge', 9000000000);",
+         "('blob', x'00ff'), ('null', NULL), ('huge', 9000000000), ('moneyCount', '950'), "
+         "('roomCount', 2.0);",
          "coins", SaveKind::Int},
     };
     for (const Case& c : cases) {
@@ -451,6 +461,23 @@ TEST(SqliteSaveStore, UsableFilesAreKept) {
             EXPECT_EQ(store->GetString("blob", "d"), "d");
             EXPECT_EQ(store->KindOf("null"), c.keptKey ? SaveKind::Other : SaveKind::Missing);
             EXPECT_EQ(store->GetInt("huge", -1), -1);  // beyond a 32-bit int
+            struct Odd {
+                const char* key;
+                const char* warning;  // empty: the key is missing, nothing is logged
+            };
+            const Odd odd[] = {{"moneyCount", "\"moneyCount\" holds a text, not an int"},
+                               {"roomCount", "\"roomCount\" holds a float, not an int"},
+                               {"null", "\"null\" holds null, not an int"},
+                               {"blob", "\"blob\" holds a blob, not an int"},
+                               {"huge", "\"huge\" holds an integer beyond 32 bits, not an int"}};
+            for (const Odd& o : odd) {
+                log.lines.clear();
+                EXPECT_EQ(store->GetInt(o.key, -3), -3) << o.key;
+                EXPECT_EQ(log.Count(LogLevel::Warning), c.keptKey ? 1 : 0) << o.key;
+                if (c.keptKey) {
+                    EXPECT_EQ(log.Count(LogLevel::Warning, o.warning), 1) << o.key;
+                }
+            }
             store->SetString("new", "value");
         }
         EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
@@ -468,16 +495,46 @@ std::string MakeSaveBytes(const ScratchDir& scratch) {
     const std::string file = scratch.File("model.sqlite3");
     {
         RawDb raw(file);
-        raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value)");
+        raw.Exec("BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY, value)");
         for (int i = 0; i < 200; ++i)
             raw.Exec("INSERT INTO prefs VALUES('key" + std::to_string(i) + "', '" + std::string(100, 'v') +
                      "')");
+        raw.Exec("COMMIT");
     }
     return ReadFile(file);
 }
 
+// The write-ahead log a killed game leaves beside its save: keys first saved and closed, then some
+// changed by a game killed before it checkpointed.
+std::string LeftLog(const std::string& dir, char prefix) {
+    {
+        auto store = OpenSqlite(dir);
+        for (int i = 0; i < 60; ++i) store->SetInt(prefix + std::to_string(i), i);
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::string error;
+        auto store = SqliteSaveStore::Open(dir, &error);
+        for (int i = 0; i < 10; ++i) store->SetInt(prefix + std::to_string(i), 100 + i);
+        ::_exit(0);  // no close: the log stays
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return ReadFile(dir + "/save.sqlite3-wal");
+}
+
 TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
     ScratchDir scratch;
+    // A good save with the log of another save beside it: the other save's table pages over this
+    // one's index. quick_check passes it; every lookup by key then fails.
+    ScratchDir otherSave, thisSave;
+    const std::string otherLog = LeftLog(otherSave.path(), 'a');
+    ASSERT_GT(otherLog.size(), 32u);
+    {
+        auto store = OpenSqlite(thisSave.path());
+        for (int i = 0; i < 60; ++i) store->SetInt("b" + std::to_string(i), i);
+    }
+    const std::string thisSaveBytes = ReadFile(thisSave.File("save.sqlite3"));
     const std::string good = MakeSaveBytes(scratch);
     ASSERT_GT(good.size(), 4096u * 6);
     std::string scrambled = good;
@@ -493,13 +550,15 @@ TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
         const char* what;
         std::string bytes;   // what save.sqlite3 holds; empty: a folder stands in its place
         const char* reason;  // a piece of the error line
+        std::string log;     // what save.sqlite3-wal holds; empty: no log
     };
     const Case cases[] = {
-        {"garbage bytes", std::string(5000, '\x5a'), "not a database"},
-        {"scrambled pages", scrambled, "quick_check"},
-        {"cut short", good.substr(0, 4096 * 3), "malformed"},
-        {"prefs table of another shape", wrongShape, "key"},
-        {"folder in its place", "", "open"},
+        {"log of another save", thisSaveBytes, "integrity_check", otherLog},
+        {"garbage bytes", std::string(5000, '\x5a'), "not a database", ""},
+        {"scrambled pages", scrambled, "integrity_check", ""},
+        {"cut short", good.substr(0, 4096 * 3), "malformed", ""},
+        {"prefs table of another shape", wrongShape, "key", ""},
+        {"folder in its place", "", "open", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -510,6 +569,7 @@ TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
         } else {
             WriteFile(file, c.bytes);
         }
+        if (!c.log.empty()) WriteFile(file + "-wal", c.log);
         LogCapture log;
         auto store = OpenSqlite(dir.path());
         ASSERT_TRUE(store);
@@ -526,8 +586,12 @@ TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
         } else {
             EXPECT_TRUE(ReadFile(aside) == c.bytes) << "changed before it was set aside";
         }
+        if (!c.log.empty()) {
+            EXPECT_TRUE(ReadFile(aside + "-wal") == c.log) << "the log was not set aside as it was";
+        }
 
         EXPECT_FALSE(store->HasKey("key0"));
+        EXPECT_FALSE(store->HasKey("b0"));
         EXPECT_EQ(store->GetInt("coins", 3), 3);
         store->SetInt("coins", 4);
         store.reset();
@@ -582,7 +646,7 @@ TEST(SqliteSaveStore, CompanionsMoveAsideWithTheDamagedFile) {
     auto store = OpenSqlite(dir.path());
     ASSERT_TRUE(store);
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
-    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("quick_check"), std::string::npos)
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("integrity_check"), std::string::npos)
         << log.Texts(LogLevel::Error)[0];
     const std::string aside = file + ".corrupt-" + std::to_string(kNow);
     EXPECT_TRUE(ReadFile(aside + "-wal") == wal) << "the log was not kept as it was";
@@ -597,7 +661,7 @@ TEST(SqliteSaveStore, CompanionsMoveAsideWithTheDamagedFile) {
 
 // Write errors: a file size limit makes the disk "full" for large writes. Runs in a child process
 // so the limit and its signal stay there; the child's exit code names the first failed check.
-TEST(SqliteSaveStore, WriteErrorsLogOneLineAndChangeNothing) {
+TEST(SqliteSaveStore, WriteErrorsLogOneLineChangeNothingAndAreTriedAgain) {
     ScratchDir dir;
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -608,13 +672,17 @@ TEST(SqliteSaveStore, WriteErrorsLogOneLineAndChangeNothing) {
         if (!store) ::_exit(10);
         store->SetInt("coins", 5);
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{256 * 1024, 256 * 1024};
+        rlimit before{};
+        if (::getrlimit(RLIMIT_FSIZE, &before) != 0) ::_exit(11);
+        const rlimit limit{256 * 1024, before.rlim_max};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(11);
         const std::string huge(2 * 1024 * 1024, 'h');
 
         store->SetString("huge", huge);
         if (log.Texts(LogLevel::Error).size() != 1) ::_exit(12);
         if (store->HasKey("huge") || store->GetInt("coins", 0) != 5) ::_exit(13);
+        store->SetString("huge", huge);  // the same write failing again is not logged again
+        if (log.Texts(LogLevel::Error).size() != 1) ::_exit(19);
         store->SetInt("coins", 6);  // small writes still fit
         if (store->GetInt("coins", 0) != 6 || log.Texts(LogLevel::Error).size() != 1) ::_exit(14);
         {
@@ -627,7 +695,11 @@ TEST(SqliteSaveStore, WriteErrorsLogOneLineAndChangeNothing) {
         if (store->GetInt("coins", 0) != 6 || store->HasKey("huge") || store->HasKey("after")) ::_exit(16);
         if (log.Texts(LogLevel::Error).size() != 2) ::_exit(17);
         store->SetInt("coins", 9);
-        if (store->GetInt("coins", 0) != 9) ::_exit(18);
+        if (store->GetInt("coins", 0) != 9 || store->HasKey("huge")) ::_exit(18);
+        // Room on the disk again: the next write that lands takes the failed one with it.
+        if (::setrlimit(RLIMIT_FSIZE, &before) != 0) ::_exit(20);
+        store->SetInt("coins", 10);
+        if (store->GetString("huge", "") != huge || log.Texts(LogLevel::Error).size() != 2) ::_exit(21);
         ::_exit(0);
     }
     int status = 0;
@@ -636,7 +708,102 @@ TEST(SqliteSaveStore, WriteErrorsLogOneLineAndChangeNothing) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "see the check with this number in the child";
     RawDb raw(dir.File("save.sqlite3"));
     EXPECT_EQ(raw.Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
-    EXPECT_EQ(raw.Column("SELECT value FROM prefs WHERE key = 'coins'"), std::vector<std::string>{"9"});
+    EXPECT_EQ(raw.Column("SELECT value FROM prefs WHERE key = 'coins'"), std::vector<std::string>{"10"});
+    EXPECT_EQ(raw.Column("SELECT length(value) FROM prefs WHERE key = 'huge'"),
+              std::vector<std::string>{std::to_string(2 * 1024 * 1024)});
+}
+
+// A disk that reports damage on the next write to the log, as a failing one would; everything
+// else passes to the system's file layer. Installed as the default for one test.
+class DamagingDisk {
+public:
+    DamagingDisk() {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "damaging";
+        vfs_.xOpen = &Open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~DamagingDisk() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(real_, 1);
+    }
+    static inline bool damageNextLogWrite = false;
+
+private:
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        const int rc = real_->xOpen(real_, name, file, flags, outFlags);
+        if (rc != SQLITE_OK || !file->pMethods || !(flags & SQLITE_OPEN_WAL)) return rc;
+        if (!realMethods_) {
+            realMethods_ = file->pMethods;
+            methods_ = *realMethods_;
+            methods_.xWrite = &Write;
+        }
+        if (file->pMethods == realMethods_) file->pMethods = &methods_;
+        return rc;
+    }
+    static int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+        if (std::exchange(damageNextLogWrite, false)) return SQLITE_CORRUPT;
+        return realMethods_->xWrite(file, data, amount, offset);
+    }
+    static inline sqlite3_vfs* real_ = nullptr;
+    static inline sqlite3_vfs vfs_{};
+    static inline const sqlite3_io_methods* realMethods_ = nullptr;
+    static inline sqlite3_io_methods methods_{};
+};
+
+TEST(SqliteSaveStore, FileDamagedDuringPlayIsSetAsideAndRewrittenFromWhatTheStoreHolds) {
+    ScratchDir dir;
+    const std::string file = dir.File("save.sqlite3");
+    {
+        auto store = OpenSqlite(dir.path());
+        store->SetInt("room7.unlocked", 1);  // never read in the next run
+        store->SetString("name", "Room 1");
+    }
+    DamagingDisk disk;
+    LogCapture log;
+    auto store = OpenSqlite(dir.path());
+    store->SetInt("coins", 5);
+    store->SetFloat("speed", 4.5f);
+    DamagingDisk::damageNextLogWrite = true;
+    store->SetInt("coins", 6);
+    const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string aside = file + ".corrupt-" + std::to_string(kNow);
+    EXPECT_NE(errors[0].find("damaged during play"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(aside), std::string::npos) << errors[0];
+    EXPECT_TRUE(fs::exists(aside));
+    store->SetInt("after", 7);  // the game goes on in the fresh file
+    store.reset();
+
+    RawDb raw(file);
+    EXPECT_EQ(raw.Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(
+        raw.Column("SELECT key || '=' || value FROM prefs ORDER BY key"),
+        (std::vector<std::string>{"after=7", "coins=6", "name=Room 1", "room7.unlocked=1", "speed=4.5"}));
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+}
+
+// The store's thread copies the log into the file once writes pause: the file alone then holds them.
+TEST(SqliteSaveStore, AQuietMomentCopiesTheLogIntoTheFile) {
+    ScratchDir dir, scratch;
+    SqliteSaveSettings settings = kFixedClock;
+    settings.quietSeconds = 0.02;
+    settings.checkpointFrames = 1;
+    auto store = OpenSqlite(dir.path(), settings);
+    store->SetInt("coins", 5);
+    std::vector<std::string> found;
+    for (int tries = 0; tries < 200 && found != std::vector<std::string>{"5"}; ++tries) {
+        ::usleep(20000);
+        WriteFile(scratch.File("copy.sqlite3"), ReadFile(dir.File("save.sqlite3")));  // without its log
+        RawDb copy(scratch.File("copy.sqlite3"));
+        found = copy.Column("SELECT value FROM prefs WHERE key = 'coins'");
+    }
+    EXPECT_EQ(found, std::vector<std::string>{"5"});
+    store->SetInt("coins", 6);  // writes go on into the restarted log
+    store.reset();
+    RawDb raw(dir.File("save.sqlite3"));
+    EXPECT_EQ(raw.Column("SELECT value FROM prefs WHERE key = 'coins'"), std::vector<std::string>{"6"});
 }
 
 TEST(OpenSaveStore, CreatesTheFolderOrSaysWhyNot) {
