@@ -14,9 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "bench_allocs.h"
 #include "platform/save/save_transaction.h"
 #include "platform/save/sqlite_save_store.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ void BM_SaveGetInt(benchmark::State& state) {
     BenchDir dir;
     auto store = OpenFilled(dir, state);
     if (!store) return;
+    const AllocsPerIteration allocs(state);
     for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("room150.level", 0));
 }
 BENCHMARK(BM_SaveGetInt)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
@@ -143,6 +145,7 @@ void BM_SavePurchaseTransaction(benchmark::State& state) {
     auto store = OpenFilled(dir, state);
     if (!store) return;
     int32_t value = 0;
+    const AllocsPerIteration allocs(state);
     for (auto _ : state) {
         SaveTransaction tx(*store);
         store->SetInt("coins", ++value);

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/save/kept_files.h"
+
 namespace {
 constexpr struct {
     SettingKind kind;
@@ -105,5 +107,6 @@ bool WriteSettingsFile(const std::string& path, const SettingsValues& values, st
         std::remove(temp.c_str());
         return false;
     }
+    KeptFiles::Keep(path);  // a browser page's files live in memory
     return true;
 }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/save/item_save_store.h"
 #include "platform/save/memory_save_store.h"
 #include "platform/save/open_save_store.h"
 #include "platform/save/save_store.h"
@@ -91,24 +93,51 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // ---------------------------------------------------------------------------------------------
 // Behaviour both backends share: every test below runs against each.
 
-enum class Backend { Memory, Sqlite };
-void PrintTo(Backend b, std::ostream* os) { *os << (b == Backend::Memory ? "memory" : "sqlite"); }
+// Text items in a map, as a browser's localStorage keeps them across reloads. `fail` makes writes fail.
+struct MapItems final : TextItems {
+    MapItems(std::map<std::string, std::string>& m, bool& f) : items(m), fail(f) {}
+    std::vector<std::pair<std::string, std::string>> LoadAll() override {
+        return {items.begin(), items.end()};
+    }
+    bool Put(const std::string& key, const std::string& text) override {
+        if (fail) return false;
+        items[key] = text;
+        ++puts;
+        return true;
+    }
+    void Remove(const std::string& key) override { items.erase(key); }
+    std::map<std::string, std::string>& items;
+    bool& fail;
+    int puts = 0;
+};
+
+enum class Backend { Memory, Sqlite, Items };
+const char* BackendName(Backend b) {
+    return b == Backend::Memory ? "Memory" : b == Backend::Sqlite ? "Sqlite" : "Items";
+}
+void PrintTo(Backend b, std::ostream* os) { *os << BackendName(b); }
 
 class SaveStoreTest : public testing::TestWithParam<Backend> {
 protected:
     void SetUp() override { Reopen(); }
-    // The SQLite store is closed and opened again, so what a test reads comes from the file.
+    // The SQLite and item stores are closed and opened again, so what a test reads comes from the file
+    // or the items.
     void Reopen() {
         if (GetParam() == Backend::Memory) {
             if (!store) store = std::make_unique<MemorySaveStore>();
             return;
         }
         store.reset();
-        store = OpenSqlite(dir.path());
+        if (GetParam() == Backend::Items)
+            store = std::make_unique<ItemSaveStore>(std::make_unique<MapItems>(items, failWrites));
+        else
+            store = OpenSqlite(dir.path());
         ASSERT_TRUE(store);
     }
 
     ScratchDir dir;
+    std::map<std::string, std::string> items;
+    bool failWrites = false;
     std::unique_ptr<SaveStore> store;
 };
 
@@ -359,10 +388,78 @@ TEST_P(SaveStoreTest, NestedTransactionJoinsTheOuterOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SaveStoreTest, testing::Values(Backend::Memory, Backend::Sqlite),
-                         [](const testing::TestParamInfo<Backend>& p) {
-                             return p.param == Backend::Memory ? "Memory" : "Sqlite";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, SaveStoreTest,
+                         testing::Values(Backend::Memory, Backend::Sqlite, Backend::Items),
+                         [](const testing::TestParamInfo<Backend>& p) { return BackendName(p.param); });
+
+// ---------------------------------------------------------------------------------------------
+// The item store's own text (what a browser's localStorage holds).
+
+TEST(ItemSaveStore, ItemsSayTheirKindAndForeignTextReadsAsOther) {
+    std::map<std::string, std::string> items = {
+        {"coins", "i:12"}, {"volume", "f:0.75"},     {"name", "s:Ada"}, {"empty", "s:"},
+        {"bare", "12"},    {"big", "i:99999999999"}, {"half", "i:1.5"}, {"nan", "f:nan"},
+        {"blank", "i:"},   {"unknown", "x:1"},
+    };
+    bool fail = false;
+    ItemSaveStore store(std::make_unique<MapItems>(items, fail));
+    struct Case {
+        const char* key;
+        SaveKind kind;
+    };
+    const Case cases[] = {{"coins", SaveKind::Int},   {"volume", SaveKind::Float},
+                          {"name", SaveKind::Text},   {"empty", SaveKind::Text},
+                          {"bare", SaveKind::Other},  {"big", SaveKind::Other},
+                          {"half", SaveKind::Other},  {"nan", SaveKind::Other},
+                          {"blank", SaveKind::Other}, {"unknown", SaveKind::Other}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.KindOf(c.key), c.kind);
+        if (c.kind == SaveKind::Other) {
+            EXPECT_EQ(store.GetInt(c.key, -1), -1);
+            EXPECT_EQ(store.GetString(c.key, "fallback"), "fallback");
+        }
+    }
+    EXPECT_EQ(store.GetInt("coins", 0), 12);
+    EXPECT_EQ(store.GetString("name", ""), "Ada");
+
+    store.SetInt("coins", -3);
+    store.SetFloat("volume", 0.1f);
+    store.SetString("name", "Bo");
+    EXPECT_EQ(items["coins"], "i:-3");
+    EXPECT_EQ(items["volume"], "f:0.100000001");
+    EXPECT_EQ(items["name"], "s:Bo");
+}
+
+TEST(ItemSaveStore, AGroupWritesAtItsCommitAndAFailedWriteIsReported) {
+    LogCapture log;
+    std::map<std::string, std::string> items;
+    bool fail = false;
+    auto owned = std::make_unique<MapItems>(items, fail);
+    MapItems& backend = *owned;
+    ItemSaveStore store(std::move(owned));
+    store.SetInt("coins", 100);
+    {
+        SaveTransaction tx(store);
+        store.SetInt("coins", 40);
+        store.SetInt("coins", 30);
+        store.SetBool("desk.bought", true);
+        EXPECT_EQ(items["coins"], "i:100") << "nothing lands before the commit";
+        EXPECT_TRUE(tx.Commit());
+    }
+    EXPECT_EQ(backend.puts, 3) << "one write per changed key";
+    EXPECT_EQ(items["coins"], "i:30");
+
+    fail = true;  // the browser's storage is full
+    store.SetInt("coins", 5);
+    EXPECT_EQ(store.GetInt("coins", 0), 5) << "the game goes on with the value";
+    {
+        SaveTransaction tx(store);
+        store.SetInt("gems", 1);
+        EXPECT_FALSE(tx.Commit());
+    }
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The SQLite file itself.
