@@ -13,6 +13,10 @@
 #include "presentation/debug_panel.h"
 #include "presentation/settings_service.h"
 
+#ifndef SCHOOL_DEFAULT_ASSETS
+#define SCHOOL_DEFAULT_ASSETS "assets"
+#endif
+
 namespace {
 void HandleDebugKeys(World& world) {
     const Input& input = world.GetOrCreate<Input>();
@@ -46,6 +50,11 @@ void StartSettingsAndDebugPanel(AppContext& ctx) {
 AppHooks MakeGameHooks() {
     auto clearSave = std::make_shared<bool>(false);
     AppHooks hooks;
+    hooks.identity.name = "school";
+    hooks.identity.windowTitle = "School";
+    hooks.identity.dataDirStem = "school";
+    hooks.identity.assetsVariable = "SCHOOL_ASSETS";
+    hooks.identity.defaultAssetsDir = SCHOOL_DEFAULT_ASSETS;
     hooks.addFlags = [clearSave](CommandLine& cli) {
         cli.AddFlag("--clear-save", "delete every saved value and exit", clearSave.get());
     };

@@ -1,5 +1,5 @@
-// The game's hooks into the engine's app: --clear-save, the debug keys in play and the HUD texts in
-// the --report file.
+// The game's hooks into the engine's app: its names (program, window, data dir, assets variable),
+// --clear-save, the debug keys in play and the HUD texts in the --report file.
 // Cost: the debug keys are three key reads per frame; the report walks the active texts once.
 #pragma once
 

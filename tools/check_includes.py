@@ -4,6 +4,7 @@
 Fails (exit 1, one block per fault with the include chain) when
   - a file in src/platform includes game code,
   - a file in src/feedback includes anything above it,
+  - a file in src/samples includes anything but the engine,
   - a game header includes a header of a layer above its own (a call against the grain is a forward
     declaration in the header and the include in the .cpp),
   - headers include each other in a cycle, anywhere in src/,
@@ -24,6 +25,7 @@ import tempfile
 LAYERS = {
     "platform": 0,
     "feedback": 1,
+    "samples": 1,  # the sample scene's components: on the engine alone, no game
     "core": 2,
     "player": 3,
     "building": 3,
@@ -85,6 +87,9 @@ def layer_faults(includes):
             continue
         for number, target in found:
             there = folder_of(target)
+            if here == "samples" and there not in ("samples", "platform"):
+                faults.append(f"src/{rel}:{number}: includes {target}\n  the samples include game code")
+                continue
             if there not in LAYERS or LAYERS[there] <= LAYERS[here]:
                 continue
             where = f"src/{rel}:{number}: includes {target}"
@@ -255,6 +260,11 @@ def self_test():
             "core/game_controller.h": "",
         }, ["src/feedback/events.cpp:1: includes core/game_controller.h\n"
             "  feedback includes core, which is above it"]),
+        ("samples reach into the game", {
+            "samples/spinner.cpp": '#include "platform/math.h"\n#include "feedback/audio.h"',
+            "platform/math.h": "",
+            "feedback/audio.h": "",
+        }, ["src/samples/spinner.cpp:2: includes feedback/audio.h\n  the samples include game code"]),
         ("header against the grain", {
             "core/game_controller.h": '#include "presentation/tutorial.h"',
             "presentation/tutorial.h": "",

@@ -24,6 +24,7 @@
 #include "platform/serial/scene_loader.h"
 #include "platform/ui/ui_types.h"
 #include "presentation/register_presentation_types.h"
+#include "support/game_sounds.h"
 #include "support/log_capture.h"
 
 /// A game manager with 5 money and a HUD whose money counter is Hud/Money/Text (and a hidden text).
@@ -61,6 +62,7 @@ class CoreTest : public testing::Test {
 protected:
     CoreTest() : saves_(&store) {
         RegisterAllForCoreTests();
+        InstallGameSounds(world);
         SaveSystemManager::saveSystemEnabled = true;
     }
     ~CoreTest() override { SaveSystemManager::saveSystemEnabled = true; }

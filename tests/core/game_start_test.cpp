@@ -84,6 +84,7 @@ TEST_F(GameStartTest, SavedTutorialStepShowsTheBuildSitesItHasPassed) {
         {0, false, false}, {1, true, false}, {8, true, false}, {9, true, true}, {12, true, true}};
     for (const Case& c : cases) {
         World w;
+        InstallGameSounds(w);  // the game scene starts its music
         CurrentSaveStore::Scope s(&store);
         store.DeleteAll();
         store.SetInt("activeTutorialIndex", c.step);
@@ -142,6 +143,7 @@ TEST_F(GameStartTest, OutOfRangeSavedValuesAreClampedWithOneWarning) {
     };
     for (const Case& c : cases) {
         World w;
+        InstallGameSounds(w);  // the game scene starts its music
         store.DeleteAll();
         if (std::string(c.key) == "Cleaners") store.SetInt("CleanersupgradeIndex", 0);
         store.SetInt(c.key, c.saved);
@@ -184,6 +186,7 @@ TEST_F(GameStartTest, SavedSpeedAndWaitingTimeStayWithinWhatUpgradesReach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World w;
+        InstallGameSounds(w);  // the game scene starts its music
         store.DeleteAll();
         store.SetFloat(c.key, c.saved);
         log.clear();
@@ -216,6 +219,7 @@ TEST_F(GameStartTest, WithoutUpgradeRowsSavedValuesStayInAFixedRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " " << c.saved);
         World w;
+        InstallGameSounds(w);  // the game scene starts its music
         store.DeleteAll();
         store.SetFloat(c.key, c.saved);
         std::string error;

@@ -9,6 +9,7 @@
 
 #include "game_types.h"
 #include "platform/app/app.h"
+#include "platform/audio/sound_file.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/save/current_save_store.h"
@@ -31,6 +32,7 @@ public:
         std::string error;
         EXPECT_TRUE(LoadProjectSettings(assets, settings, error)) << error;
         InstallAssetLoaders(world, assets, settings);
+        EXPECT_TRUE(InstallSounds(world, assets, error)) << error;
     }
     bool Start(const char* scene) {
         std::string error;

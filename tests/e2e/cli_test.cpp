@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +10,29 @@
 #include "support/temp_dir.h"
 
 namespace {
+
+// Sets an environment variable for the scope (children inherit it) and puts the old value back.
+class EnvScope {
+public:
+    EnvScope(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        had_ = std::getenv(name) != nullptr;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvScope() {
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    EnvScope(const EnvScope&) = delete;
+    EnvScope& operator=(const EnvScope&) = delete;
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
 
 TEST(Cli, HelpListsTheEngineAndGameFlagsAndExitsZero) {
     RunResult r = RunSchool({"--help"});
@@ -104,6 +129,31 @@ TEST(Cli, BadFilesAndDirsAreSaidOnceNamingTheFileAndTheReason) {
         EXPECT_NE(at, std::string::npos) << c.mentions << " in: " << r.out;
         EXPECT_EQ(r.out.find(c.mentions, at + 1), std::string::npos) << "said once: " << r.out;
     }
+}
+
+// The engine knows no game: the program's name, its default data dir and its assets variable come
+// from the game.
+TEST(Cli, TheGameNamesTheProgramItsDataDirAndItsAssetsVariable) {
+    TempDir xdg("cli-xdg"), assets("cli-named-assets");
+    WriteFile(assets.File("scenes/index.json"), R"({"scenes": ["empty"]})");
+    WriteFile(assets.File("scenes/empty.json"), R"({"objects": []})");
+    WriteFile(assets.File("sounds.json"), R"({"clips": {"coin": {"length": "long"}}})");
+    EnvScope data("XDG_DATA_HOME", xdg.path()), assetsVariable("SCHOOL_ASSETS", assets.path());
+
+    const RunResult help = RunSchool({"--help"});
+    EXPECT_EQ(help.out.rfind("usage: school ", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("(default: " + xdg.path() + "/school)"), std::string::npos) << help.out;
+
+    // The assets come from the variable, and a broken sound file stops the start with the game's prefix.
+    RunResult r = RunSchool({"--headless", "--frames", "1"});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(r.out.rfind("school: " + assets.File("sounds.json") + ": clip \"coin\" field \"length\"", 0),
+              0u)
+        << r.out;
+    WriteFile(assets.File("sounds.json"), R"({"clips": {"coin": {"length": 0.1, "tones": [{}]}}})");
+    r = RunSchool({"--headless", "--frames", "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(xdg.File("school/save.sqlite3")));
 }
 
 TEST(Cli, HeadlessRunWritesReportDumpAndSaveFile) {

@@ -9,13 +9,13 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_types.h"
-#include "platform/audio/clip_recipes.h"
 #include "platform/audio/openal_backend.h"
 #include "platform/audio/silent_backend.h"
 #include "platform/audio/synth.h"
 #include "platform/log.h"
 #include "platform/serial/registry.h"
 #include "platform/serial/scene_loader.h"
+#include "support/game_sounds.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -36,7 +36,7 @@ int Peak(const std::vector<int16_t>& s) {
 
 // --- clips ---------------------------------------------------------------------------------------------
 
-TEST(AudioClips, BuiltInClipsHaveSensibleLengthsAndLevels) {
+TEST(AudioClips, TheGamesClipsHaveSensibleLengthsAndLevels) {
     struct Case {
         const char* name;
         double minSeconds, maxSeconds;
@@ -47,8 +47,9 @@ TEST(AudioClips, BuiltInClipsHaveSensibleLengthsAndLevels) {
         {"bell", 0.8, 3.0},  {"paper", 0.1, 0.8},   {"sweep", 0.2, 1.0},    {"step", 0.03, 0.3},
         {"cash", 0.2, 1.2},  {"unlock", 0.2, 1.2},  {"tutorial", 0.3, 2.0}, {"music", 8.0, 16.0},
     };
-    ASSERT_EQ(BuiltInClipNames().size(), std::size(kCases));
     ClipLibrary library;
+    library.SetRecipes(GameSounds());
+    ASSERT_EQ(library.recipes().size(), std::size(kCases));
     for (const Case& c : kCases) {
         const AudioClip* clip = library.Find(c.name);
         ASSERT_NE(clip, nullptr) << c.name;
@@ -69,12 +70,15 @@ TEST(AudioClips, BuiltInClipsHaveSensibleLengthsAndLevels) {
 
 TEST(AudioClips, SynthesisIsRepeatable) {
     ClipLibrary a, b;
+    a.SetRecipes(GameSounds());
+    b.SetRecipes(GameSounds());
     for (const char* name : {"paper", "music"})
         EXPECT_EQ(a.Find(name)->samples, b.Find(name)->samples) << name;
 }
 
 TEST(AudioClips, MusicLoopsWithoutAClick) {
     ClipLibrary library;
+    library.SetRecipes(GameSounds());
     const AudioClip& music = *library.Find("music");
     ASSERT_TRUE(music.loopable);
     const std::vector<int16_t>& s = music.samples;
@@ -107,6 +111,7 @@ TEST(AudioClips, AWrappingMixCarriesNotesPastTheEndIntoTheStart) {
 TEST(AudioClips, UnknownNameWarnsOnceAndGivesNull) {
     LogCapture log;
     ClipLibrary library;
+    library.SetRecipes(GameSounds());
     EXPECT_EQ(library.Find("kazoo"), nullptr);
     EXPECT_EQ(library.Find("kazoo"), nullptr);
     EXPECT_EQ(library.Find("tuba"), nullptr);
@@ -114,7 +119,7 @@ TEST(AudioClips, UnknownNameWarnsOnceAndGivesNull) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "\"tuba\""), 1);
     AudioClip own;
     own.name = "coin";
-    EXPECT_TRUE(library.Add(own));  // the game's own clip wins over a built-in not made yet
+    EXPECT_TRUE(library.Add(own));  // a clip added wins over a recipe not made yet
     EXPECT_TRUE(library.Find("coin")->samples.empty());
     EXPECT_FALSE(library.Add(own));
 }
@@ -123,6 +128,7 @@ TEST(AudioClips, UnknownNameWarnsOnceAndGivesNull) {
 
 struct AudioTest : ::testing::Test {
     AudioTest() : audio(world.GetOrCreate<Audio>()) {
+        InstallGameSounds(world);
         AudioClip half;  // 0.5 s
         half.name = "half";
         half.samples.assign(kClipSampleRate / 2, 1000);

@@ -3,6 +3,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <string>
+
 #include "platform/nav/nav_build_geometry.h"
 
 namespace {
@@ -44,7 +46,10 @@ TEST(NavBuildGeometry, GridCountsVoxelsAsTheDesktopBuilderDoes) {
     NavBuildInput input;
     input.floors = {Box({0, -0.5f, 0}, {10, 0.5f, 5})};
     NavBuildSettings s;  // cells 0.2 × 0.1 m, radius 0.3, height 1.6, climb 0.3
-    const NavGrid g = NavBuildGrid(s, NavBuildTriangles(input));
+    const NavTriangles triangles = NavBuildTriangles(input);
+    NavGrid g = NavBuildGrid(s, triangles);
+    std::string error;
+    ASSERT_TRUE(NavSizeGrid(triangles.verts, g.bmin, g.bmax, g.cs, g.ch, g.width, g.height, error)) << error;
     EXPECT_EQ(g.walkableRadius, 2);   // 0.3 / 0.2 rounds up
     EXPECT_EQ(g.walkableHeight, 16);  // 1.6 / 0.1, not 17 from float error
     EXPECT_EQ(g.walkableClimb, 3);    // 0.3 / 0.1, not 2 from float error
@@ -57,6 +62,17 @@ TEST(NavBuildGeometry, GridCountsVoxelsAsTheDesktopBuilderDoes) {
     EXPECT_FLOAT_EQ(g.bmax.y, 1.0f);
     s.agentHeight = 0.1f;
     EXPECT_EQ(NavBuildGrid(s, NavBuildTriangles(input)).walkableHeight, 3) << "Recast's least";
+}
+
+TEST(NavBuildGeometry, AGridPastTheBoundsIsRefusedBeforeAnythingIsAllocated) {
+    NavBuildInput input;
+    input.floors = {Box({0, -0.5f, 0}, {3000, 0.5f, 3000})};  // 6 km across at 0.2 m cells
+    NavBuildSettings s;
+    const NavTriangles triangles = NavBuildTriangles(input);
+    NavGrid g = NavBuildGrid(s, triangles);
+    std::string error;
+    EXPECT_FALSE(NavSizeGrid(triangles.verts, g.bmin, g.bmax, g.cs, g.ch, g.width, g.height, error));
+    EXPECT_NE(error.find("raise cellSize"), std::string::npos) << error;
 }
 
 TEST(NavBuildGeometry, AnAreaIsItsFootprintOverItsHeight) {

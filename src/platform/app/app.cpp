@@ -12,6 +12,7 @@
 
 #include "platform/analytics/analytics.h"
 #include "platform/app/window.h"
+#include "platform/audio/sound_file.h"
 #include "platform/file_write.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
@@ -23,17 +24,13 @@
 #include "platform/scene/world.h"
 #include "platform/serial/scene_loader.h"
 
-#ifndef SCHOOL_DEFAULT_ASSETS
-#define SCHOOL_DEFAULT_ASSETS "assets"
-#endif
-
 namespace fs = std::filesystem;
 
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/school";
+std::string DefaultDataDir(const std::string& stem) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + stem;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/school";
-    return ".school";
+        return std::string(home) + "/.local/share/" + stem;
+    return "." + stem;
 }
 
 namespace {
@@ -65,9 +62,11 @@ bool WriteJson(const std::string& path, const nlohmann::json& j, std::string& er
                           error);
 }
 
-void AddEngineFlags(CommandLine& cli, RunOptions& o, ScreenshotOptions& shot, InputScript& script) {
+void AddEngineFlags(CommandLine& cli, const AppIdentity& id, RunOptions& o, ScreenshotOptions& shot,
+                    InputScript& script) {
     cli.AddString("--data-dir", "DIR",
-                  "where saves, the log and analytics go (default: " + DefaultDataDir() + ")", &o.dataDir);
+                  "where saves, the log and analytics go (default: " + DefaultDataDir(id.dataDirStem) + ")",
+                  &o.dataDir);
     cli.AddString("--assets", "DIR", "the assets folder (default: the source tree's assets/)", &o.assetsDir);
     cli.AddFlag("--headless", "run without a window, as fast as possible", &o.headless);
     cli.AddDouble("--seconds", "N", "stop after N seconds of game time (headless default: 10)", &o.seconds, 0,
@@ -124,7 +123,7 @@ public:
                 std::chrono::duration<double, std::milli>(SteadyClock::now() - processStart_).count();
         if (hooks_.afterFrame) hooks_.afterFrame(*ctx_);
         if (!world_->fatalError().empty()) {
-            std::fprintf(stderr, "school: %s\n", world_->fatalError().c_str());
+            std::fprintf(stderr, "%s: %s\n", app(), world_->fatalError().c_str());
             exitCode_ = 1;
             return false;
         }
@@ -146,14 +145,18 @@ public:
     Window* window() const { return window_.get(); }
 
 private:
-    static int Fail(const std::string& error) {
-        std::fprintf(stderr, "school: %s\n", error.c_str());
+    // The game's name for the program: every error line starts with it.
+    const char* app() const { return hooks_.identity.name.c_str(); }
+
+    int Fail(const std::string& error) const {
+        std::fprintf(stderr, "%s: %s\n", app(), error.c_str());
         return 1;
     }
 
     int ParseCommandLine(int argc, const char* const* argv) {
-        CommandLine cli("school");
-        AddEngineFlags(cli, options_, shot_, script_);
+        const AppIdentity& id = hooks_.identity;
+        CommandLine cli(id.name);
+        AddEngineFlags(cli, id, options_, shot_, script_);
         if (hooks_.addFlags) hooks_.addFlags(cli);
         std::string error;
         switch (cli.Parse(argc, argv, error)) {
@@ -166,10 +169,10 @@ private:
             case CommandLine::Result::Run:
                 break;
         }
-        if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
+        if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir(id.dataDirStem);
         if (options_.assetsDir.empty()) {
-            const char* env = std::getenv("SCHOOL_ASSETS");
-            options_.assetsDir = env && *env ? env : SCHOOL_DEFAULT_ASSETS;
+            const char* env = id.assetsVariable.empty() ? nullptr : std::getenv(id.assetsVariable.c_str());
+            options_.assetsDir = env && *env ? env : id.defaultAssetsDir;
         }
         dt_ = static_cast<float>(options_.dt);
         return kGoOn;
@@ -179,7 +182,7 @@ private:
     int OpenDataDir() {
         std::string reason;
         if (!PrepareDataDir(options_.dataDir, reason)) {
-            std::fprintf(stderr, "school: data dir %s is not usable: %s\n", options_.dataDir.c_str(),
+            std::fprintf(stderr, "%s: data dir %s is not usable: %s\n", app(), options_.dataDir.c_str(),
                          reason.c_str());
             return 1;
         }
@@ -205,8 +208,8 @@ private:
             if (code >= 0) return code;
         }
         if (!options_.headless && !DisplayAvailable()) {
-            std::fprintf(stderr,
-                         "school: no display found; run with --headless (or ./run web for the browser)\n");
+            std::fprintf(stderr, "%s: no display found; run with --headless (or ./run web for the browser)\n",
+                         app());
             return 1;
         }
         return kGoOn;
@@ -218,6 +221,7 @@ private:
         std::string error;
         if (!LoadProjectSettings(options_.assetsDir, settings, error)) return Fail(error);
         InstallAssetLoaders(*world_, options_.assetsDir, settings);
+        if (!InstallSounds(*world_, options_.assetsDir, error)) return Fail(error);
         std::string scene = options_.scene;
         if (scene.empty()) {
             if (settings.scenes.empty())
@@ -225,7 +229,7 @@ private:
             scene = settings.scenes.front();
         } else if (std::find(settings.scenes.begin(), settings.scenes.end(), scene) ==
                    settings.scenes.end()) {
-            std::fprintf(stderr, "school: unknown scene '%s' (index.json lists:", scene.c_str());
+            std::fprintf(stderr, "%s: unknown scene '%s' (index.json lists:", app(), scene.c_str());
             for (auto& s : settings.scenes) std::fprintf(stderr, " %s", s.c_str());
             std::fprintf(stderr, ")\n");
             return 1;
@@ -239,9 +243,11 @@ private:
     int OpenOutput() {
         if (!options_.headless) {
             std::string error;
-            window_ = OpenWindow(*world_, WindowSettings{}, error);
+            WindowSettings windowSettings;
+            windowSettings.title = hooks_.identity.windowTitle;
+            window_ = OpenWindow(*world_, windowSettings, error);
             if (!window_) {
-                std::fprintf(stderr, "school: %s; run with --headless (or ./run web for the browser)\n",
+                std::fprintf(stderr, "%s: %s; run with --headless (or ./run web for the browser)\n", app(),
                              error.c_str());
                 return 1;
             }

@@ -1,5 +1,6 @@
-// The `school` executable's engine half: command line, data dir, log, saves, scene start and the
-// frame loop (headless here; a Window runs the same frame function once per displayed frame).
+// A game executable's engine half: command line, data dir, log, saves, sounds, scene start and the
+// frame loop (headless here; a Window runs the same frame function once per displayed frame). The game
+// names itself through its hooks.
 #pragma once
 
 #include <functional>
@@ -33,8 +34,23 @@ struct AppContext {
     SaveStore& saves;
 };
 
+/// What the game calls itself: the engine knows no game.
+struct AppIdentity {
+    /// The program: --help's first line and the prefix of every error line.
+    std::string name = "game";
+    /// The desktop window's title.
+    std::string windowTitle = "Game";
+    /// Default data dir: $XDG_DATA_HOME/<stem>, else ~/.local/share/<stem>, else ./.<stem>.
+    std::string dataDirStem = "game";
+    /// Environment variable naming the assets folder; empty: none.
+    std::string assetsVariable;
+    /// The assets folder when neither --assets nor the variable names one.
+    std::string defaultAssetsDir = "assets";
+};
+
 /// The game's hooks into the engine's start-up and run.
 struct AppHooks {
+    AppIdentity identity;
     /// Adds the game's own flags to the parser.
     std::function<void(CommandLine&)> addFlags;
     /// Registers the game's component and record types.
@@ -52,7 +68,7 @@ struct AppHooks {
 /// 0 success, 1 a bad file, scene or data dir (one line on stderr), 2 a bad flag.
 int RunApp(int argc, const char* const* argv, const AppHooks& hooks);
 
-/// $XDG_DATA_HOME/school, else ~/.local/share/school.
-std::string DefaultDataDir();
-/// Registers the engine's own component types (shapes, samples, ...).
+/// $XDG_DATA_HOME/<stem>, else ~/.local/share/<stem>, else ./.<stem>.
+std::string DefaultDataDir(const std::string& stem);
+/// Registers the engine's own component types (shapes, colliders, audio sources, ...).
 void RegisterPlatformTypes();

@@ -1,6 +1,5 @@
 #include "platform/anim/anim_types.h"
 #include "platform/app/app.h"
-#include "platform/app/sample_components.h"
 #include "platform/audio/audio_types.h"
 #include "platform/camera/camera_types.h"
 #include "platform/fx/fx_types.h"
@@ -23,5 +22,4 @@ void RegisterPlatformTypes() {
     RegisterAudioTypes();
     RegisterUiTypes();
     RegisterRenderTypes();
-    RegisterSampleTypes();
 }

@@ -12,7 +12,7 @@
 class World;
 
 struct WindowSettings {
-    std::string title = "School";
+    std::string title = "Game";
     int width = 1280;   ///< Initial size in screen points (a browser page takes its canvas's). [Limit: >= 1]
     int height = 720;   ///< [Limit: >= 1]
     bool vsync = true;  ///< One frame per display refresh.

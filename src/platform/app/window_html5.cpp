@@ -49,7 +49,7 @@ Key KeyFromCode(std::string_view code) {
 // Web Audio starts suspended until the player touches the page; emscripten's OpenAL resumes on the
 // first touchstart, which a phone browser may not count as a gesture. Resume on the ends too.
 // clang-format off
-EM_JS(void, school_resume_audio_on_gestures, (), {
+EM_JS(void, engine_resume_audio_on_gestures, (), {
     const resume = function() {
         if (typeof AL === 'undefined' || !AL.contexts) return;
         for (const id in AL.contexts) {
@@ -98,7 +98,7 @@ public:
         UpdateSize();
         if (settings_.openAudio) {
             world_.GetOrCreate<Audio>().Open(AudioBackendKind::Auto);
-            school_resume_audio_on_gestures();
+            engine_resume_audio_on_gestures();
         }
         Listen();
         lastMs_ = emscripten_get_now();
@@ -263,10 +263,10 @@ bool DisplayAvailable() { return true; }
 // --- reads for the page and its tests ---------------------------------------------------------------
 
 /// Frames shown so far (0 before the first).
-extern "C" EMSCRIPTEN_KEEPALIVE long school_frames() { return gPageWindow ? gPageWindow->frames() : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE long engine_frames() { return gPageWindow ? gPageWindow->frames() : 0; }
 
 /// The active UI texts as a JSON object, path -> text. The pointer stays valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* school_hud_json() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_hud_json() {
     static std::string text;  // handed to the page, which copies it at once
     text = gPageWindow ? ActiveUiTexts(gPageWindow->world()).dump() : "{}";
     return text.c_str();

@@ -1,7 +1,7 @@
 // The audio service: a fixed pool of voices that audio sources play on, the mixer, the clip library
 // and the backend (an OpenAL device, or silence). It starts silent; Open(Auto) asks for a device.
 // Cost: per frame (Render phase) a few ns per playing voice and a backend call only for what changed;
-// no allocation. Open with a device synthesizes and uploads every built-in clip (~10 ms here, once).
+// no allocation. Open with a device synthesizes and uploads every recipe's clip (~10 ms here, once).
 #pragma once
 
 #include <array>
@@ -29,7 +29,7 @@ public:
     ~Audio() override;
 
     /// Switches the backend; what plays carries on at its position on the new one. With a device,
-    /// every built-in clip is synthesized and uploaded now, so nothing is made during play.
+    /// every recipe's clip is synthesized and uploaded now, so nothing is made during play.
     /// `device`: an OpenAL device name, empty for the default one.
     void Open(AudioBackendKind kind, std::string_view device = {});
     const char* backendName() const { return backend_->name(); }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "platform/audio/clip_recipes.h"
 #include "platform/log.h"
 
 const AudioClip* ClipLibrary::Cached(std::string_view name) const {
@@ -13,11 +12,11 @@ const AudioClip* ClipLibrary::Cached(std::string_view name) const {
 
 const AudioClip* ClipLibrary::Find(std::string_view name) {
     if (const AudioClip* c = Cached(name)) return c;
-    auto clip = std::make_unique<AudioClip>();
-    if (SynthesizeBuiltInClip(name, *clip)) {
-        clips_.push_back(std::move(clip));
-        return clips_.back().get();
-    }
+    for (const SoundRecipe& r : recipes_)
+        if (r.name == name) {
+            clips_.push_back(std::make_unique<AudioClip>(SynthesizeRecipe(r)));
+            return clips_.back().get();
+        }
     for (const std::string& w : warned_)
         if (w == name) return nullptr;
     warned_.emplace_back(name);
@@ -33,6 +32,6 @@ bool ClipLibrary::Add(AudioClip clip) {
 
 double ClipLibrary::BuildAll() {
     const auto start = std::chrono::steady_clock::now();
-    for (std::string_view name : BuiltInClipNames()) Find(name);
+    for (const SoundRecipe& r : recipes_) Find(r.name);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

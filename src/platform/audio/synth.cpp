@@ -156,14 +156,6 @@ void Synth::Add(const Tone& t, float at) {
     }
 }
 
-void Synth::Arpeggio(Tone tone, std::span<const float> hz, float step, float at) {
-    for (size_t i = 0; i < hz.size(); ++i) {
-        tone.hz = hz[i];
-        tone.endHz = 0;
-        Add(tone, at + step * static_cast<float>(i));
-    }
-}
-
 AudioClip Synth::Finish(std::string name, float peak) const {
     float loudest = 0;
     for (float s : mix_) loudest = std::max(loudest, std::fabs(s));

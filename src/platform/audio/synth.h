@@ -1,4 +1,4 @@
-// A small synthesizer for the game's sounds: oscillators with pitch glides, ADSR envelopes, one-pole
+// A small synthesizer for a game's sounds: oscillators with pitch glides, ADSR envelopes, one-pole
 // filters, and a mix buffer that notes are added into (wrapping round for seamless loops).
 // Cost: a few ns per sample per note; no allocation except the mix buffer. Repeatable: the noise comes
 // from the synth's own seeded generator.
@@ -50,8 +50,6 @@ public:
 
     /// Adds `tone` starting at `at` seconds.
     void Add(const Tone& tone, float at);
-    /// Adds `tone` once per pitch in `hz`, `step` seconds apart (arpeggio); step 0 gives a chord.
-    void Arpeggio(Tone tone, std::span<const float> hz, float step, float at);
 
     std::span<float> mix() { return mix_; }
     /// The mix scaled so its peak is `peak` of full scale, as 16-bit samples.

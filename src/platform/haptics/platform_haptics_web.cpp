@@ -5,7 +5,7 @@
 #include "platform/haptics/haptics.h"
 
 // clang-format off
-EM_JS(void, school_vibrate, (int milliseconds), {
+EM_JS(void, engine_vibrate, (int milliseconds), {
     if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(milliseconds);
 });
 // clang-format on
@@ -13,7 +13,7 @@ EM_JS(void, school_vibrate, (int milliseconds), {
 namespace {
 class BrowserHaptics final : public HapticsBackend {
 public:
-    void Vibrate(int milliseconds) override { school_vibrate(milliseconds); }
+    void Vibrate(int milliseconds) override { engine_vibrate(milliseconds); }
 };
 }  // namespace
 

@@ -1,5 +1,5 @@
-// NavArea: a box marking a region that agents may not enter until it is opened (the part of the school
-// behind a build site). Opening it changes the query filter only; the mesh is not rebuilt.
+// NavArea: a box marking a region that agents may not enter until it is opened (say, the part of a level
+// behind a locked door). Opening it changes the query filter only; the mesh is not rebuilt.
 // Cost: none per frame; read once when the mesh is built.
 #pragma once
 

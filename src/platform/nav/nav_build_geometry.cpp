@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/log.h"
+#include "platform/nav/nav_mesh.h"
+
 namespace {
 
 std::array<Vec3, 8> Corners(const NavBox& b) {
@@ -123,8 +126,35 @@ NavGrid NavBuildGrid(const NavBuildSettings& s, const NavTriangles& triangles) {
     // under a boundary: the mesh then lies on them.
     g.bmin.y = std::floor(g.bmin.y) - 1.0f + 0.01f * g.ch;
     g.bmax.y += 1.0f;
-    // As rcCalcGridSize.
-    g.width = static_cast<int>((g.bmax.x - g.bmin.x) / g.cs + 0.5f);
-    g.height = static_cast<int>((g.bmax.z - g.bmin.z) / g.cs + 0.5f);
     return g;
+}
+
+bool NavSizeGrid(const std::vector<float>& verts, Vec3 bmin, Vec3 bmax, float cs, float ch, int& width,
+                 int& height, std::string& error) {
+    for (float v : verts)
+        if (!std::isfinite(v)) {
+            error = "a floor or wall box has no finite position or size";
+            return false;
+        }
+    double cells[3];
+    for (int i = 0; i < 3; ++i)
+        cells[i] = std::ceil((static_cast<double>(bmax[i]) - bmin[i]) / (i == 1 ? ch : cs));
+    if (cells[0] * cells[2] > NavMesh::kMaxGridCells || cells[0] > NavMesh::kMaxGridSide ||
+        cells[2] > NavMesh::kMaxGridSide) {
+        error = Format(
+            "the floors span %.0f x %.0f cells of %g m, more than the %d cells (%d a side) a mesh may have: "
+            "raise cellSize or make the floors smaller",
+            cells[0], cells[2], static_cast<double>(cs), NavMesh::kMaxGridCells, NavMesh::kMaxGridSide);
+        return false;
+    }
+    if (cells[1] > NavMesh::kMaxGridLayers) {
+        error =
+            Format("the floors and walls span %.0f cells of %g m in height, more than %d: raise cellHeight",
+                   cells[1], static_cast<double>(ch), NavMesh::kMaxGridLayers);
+        return false;
+    }
+    // Rounded up, so the grid covers every vertex (Recast's own rounding may leave the last cell out).
+    width = static_cast<int>(cells[0]);
+    height = static_cast<int>(cells[2]);
+    return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/nav/nav_types.h"
@@ -37,5 +38,12 @@ struct NavGrid {
 NavTriangles NavBuildTriangles(const NavBuildInput& input);
 /// Outlines of the input's areas (boxes whose footprint is degenerate are left out).
 std::vector<NavAreaOutline> NavBuildAreaOutlines(const NavBuildInput& input);
-/// The grid over the triangles' bounds, from the settings in metres.
+/// The grid over the triangles' bounds, from the settings in metres. Its width and height are set only
+/// when NavSizeGrid accepts the grid.
 NavGrid NavBuildGrid(const NavBuildSettings& settings, const NavTriangles& triangles);
+/// Counts the grid's cells in doubles before anything is allocated for it: memory grows with cells
+/// across × cells deep (about 50 bytes each), and a huge floor would overflow Recast's int sizes. False
+/// with `error` set when a vertex is not finite or the grid passes NavMesh's bounds; otherwise sets
+/// `width` and `height` (cells along x and z, rounded up).
+bool NavSizeGrid(const std::vector<float>& verts, Vec3 bmin, Vec3 bmax, float cs, float ch, int& width,
+                 int& height, std::string& error);

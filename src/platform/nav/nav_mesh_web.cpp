@@ -1,5 +1,5 @@
 // NavMesh in a browser: the same Recast/Detour as the desktop, as the page's wasm module, reached through
-// the page's bridge (web/nav.mjs, put on Module.schoolNav before main runs). The geometry and the grid
+// the page's bridge (web/nav.mjs, put on Module.engineNav before main runs). The geometry and the grid
 // come from nav_build_geometry, so both targets feed Recast the same numbers.
 #include <emscripten/emscripten.h>
 
@@ -10,10 +10,10 @@
 // Builds mesh `id` (replacing one it had). `grid`: NavGrid's fields in order, then the agent's height,
 // radius and climb [m]. `areas`: per area id, count, hmin, hmax, then count x, y, z. Fills `areaCounts`
 // (16 ints) and returns 1, or returns 0 with the reason in `error` (256 bytes).
-EM_JS(int, school_nav_build, (int id, const float* verts, int vertFloats, const int* tris, int triInts,
+EM_JS(int, engine_nav_build, (int id, const float* verts, int vertFloats, const int* tris, int triInts,
                               int floorTris, const float* areas, int areaFloats, const float* grid,
                               int* areaCounts, char* error), {
-    const nav = Module.schoolNav;
+    const nav = Module.engineNav;
     if (!nav) { stringToUTF8("the page loaded no navigation module", error, 256); return 0; }
     nav.meshes = nav.meshes || new Map();
     if (nav.meshes.has(id)) { nav.destroyNavMesh(nav.meshes.get(id)); nav.meshes.delete(id); }
@@ -42,18 +42,18 @@ EM_JS(int, school_nav_build, (int id, const float* verts, int vertFloats, const 
     return 1;
 });
 
-EM_JS(void, school_nav_free, (int id), {
-    const nav = Module.schoolNav;
+EM_JS(void, engine_nav_free, (int id), {
+    const nav = Module.engineNav;
     if (!nav || !nav.meshes || !nav.meshes.has(id)) return;
     nav.destroyNavMesh(nav.meshes.get(id));
     nav.meshes.delete(id);
 });
 
 // `io`: in p, extents (6 floats); out the point (3 floats). 1 when found.
-EM_JS(int, school_nav_nearest, (int id, float* io, int flags), {
-    const mesh = Module.schoolNav.meshes.get(id);
+EM_JS(int, engine_nav_nearest, (int id, float* io, int flags), {
+    const mesh = Module.engineNav.meshes.get(id);
     const f = HEAPF32.subarray(io >> 2, (io >> 2) + 6);
-    const p = Module.schoolNav.nearest(mesh, { x: f[0], y: f[1], z: f[2] }, { x: f[3], y: f[4], z: f[5] }, flags);
+    const p = Module.engineNav.nearest(mesh, { x: f[0], y: f[1], z: f[2] }, { x: f[3], y: f[4], z: f[5] }, flags);
     if (!p) return 0;
     f[0] = p.x; f[1] = p.y; f[2] = p.z;
     return 1;
@@ -61,10 +61,10 @@ EM_JS(int, school_nav_nearest, (int id, float* io, int flags), {
 
 // `query`: from, to, extents (9 floats). Writes up to `capacity` points and returns status | truncated << 8
 // | count << 9 (status: 0 full, 1 partial, 2 none).
-EM_JS(int, school_nav_path, (int id, const float* query, int flags, float* points, int capacity, int maxCorridor), {
-    const mesh = Module.schoolNav.meshes.get(id);
+EM_JS(int, engine_nav_path, (int id, const float* query, int flags, float* points, int capacity, int maxCorridor), {
+    const mesh = Module.engineNav.meshes.get(id);
     const q = HEAPF32.subarray(query >> 2, (query >> 2) + 9);
-    const r = Module.schoolNav.findPath(mesh, { x: q[0], y: q[1], z: q[2] }, { x: q[3], y: q[4], z: q[5] },
+    const r = Module.engineNav.findPath(mesh, { x: q[0], y: q[1], z: q[2] }, { x: q[3], y: q[4], z: q[5] },
                                         { x: q[6], y: q[7], z: q[8] }, flags, capacity, maxCorridor);
     const out = points >> 2;
     for (let i = 0; i < r.points.length; i++) {
@@ -95,7 +95,7 @@ NavMesh::~NavMesh() { Clear(); }
 
 void NavMesh::Clear() {
     if (!impl_->built) return;
-    school_nav_free(impl_->id);
+    engine_nav_free(impl_->id);
     impl_->built = false;
     for (int& c : impl_->areaCounts) c = 0;
 }
@@ -117,7 +117,8 @@ int NavMesh::polygonCountInArea(int area) const {
     return area < 16 ? impl_->areaCounts[area] : 0;
 }
 
-bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& settings, std::string& error) {
+bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& settings, std::string& error,
+                    bool* tooLarge) {
     Clear();
     if (input.floors.empty()) {
         error = "no floor colliders";
@@ -132,7 +133,11 @@ bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& settings
             areas.insert(areas.end(), {p.x, p.y, p.z});
         }
     }
-    const NavGrid g = NavBuildGrid(settings, triangles);
+    NavGrid g = NavBuildGrid(settings, triangles);
+    if (!NavSizeGrid(triangles.verts, g.bmin, g.bmax, g.cs, g.ch, g.width, g.height, error)) {
+        if (tooLarge) *tooLarge = true;
+        return false;
+    }
     auto f = [](int v) { return static_cast<float>(v); };
     const float grid[25] = {g.cs,
                             g.ch,
@@ -160,7 +165,7 @@ bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& settings
                             settings.agentClimb,
                             0};
     char reason[256] = {};
-    if (!school_nav_build(impl_->id, triangles.verts.data(), static_cast<int>(triangles.verts.size()),
+    if (!engine_nav_build(impl_->id, triangles.verts.data(), static_cast<int>(triangles.verts.size()),
                           triangles.tris.data(), static_cast<int>(triangles.tris.size()), triangles.floorTris,
                           areas.data(), static_cast<int>(areas.size()), grid, impl_->areaCounts, reason)) {
         error = reason;
@@ -174,7 +179,7 @@ bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& settings
 bool NavMesh::Nearest(Vec3 p, Vec3 extents, uint16_t includeFlags, Vec3& out) {
     if (!impl_->built) return false;
     float io[6] = {p.x, p.y, p.z, extents.x, extents.y, extents.z};
-    if (!school_nav_nearest(impl_->id, io, includeFlags)) return false;
+    if (!engine_nav_nearest(impl_->id, io, includeFlags)) return false;
     out = Vec3(io[0], io[1], io[2]);
     return true;
 }
@@ -186,7 +191,7 @@ NavPathStatus NavMesh::FindPath(Vec3 from, Vec3 to, Vec3 extents, uint16_t inclu
     if (!impl_->built || capacity <= 0) return NavPathStatus::None;
     static_assert(sizeof(Vec3) == 3 * sizeof(float), "the bridge writes Vec3 arrays as float triples");
     const float query[9] = {from.x, from.y, from.z, to.x, to.y, to.z, extents.x, extents.y, extents.z};
-    const int r = school_nav_path(impl_->id, query, includeFlags, &points[0].x, capacity, kMaxCorridor);
+    const int r = engine_nav_path(impl_->id, query, includeFlags, &points[0].x, capacity, kMaxCorridor);
     const int status = r & 0xff;
     if (status == 2) return NavPathStatus::None;
     truncated = (r & 256) != 0;

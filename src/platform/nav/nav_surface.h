@@ -1,5 +1,6 @@
 // NavSurface: marks a scene as having a navigation mesh and holds the settings it is built with.
-// Cost: none per frame; its appearance makes the navigation service build once (~15 ms for the school).
+// Cost: none per frame; its appearance makes the navigation service build once (~15 ms for a 40 × 30 m
+// level).
 #pragma once
 
 #include "platform/nav/nav_types.h"

@@ -1,6 +1,6 @@
 // Navigation: the walkable mesh of the current scene, its closed areas, path queries and the agents
 // moving on it. Include this one header for all of the engine's navigation.
-// Cost: the mesh is built once per scene (~15 ms for the school, allocates); a path query ~5 µs; per
+// Cost: the mesh is built once per scene (~15 ms for a 40 × 30 m level, allocates); a path query ~5 µs; per
 // frame O(agents), ~0.1–0.3 µs per moving agent, no allocation once the agent list has grown.
 #pragma once
 
@@ -87,5 +87,8 @@ void RegisterNavTypes();
 // - Areas: each NavArea box is marked with its areaId while building and its polygons get the flag
 //   1 << areaId; the query filter passes ground plus the opened areas. Opened areas are forgotten when the
 //   surface goes (a new scene starts with every area closed).
+// - Size: the settings are bounded where the scene loads (their registered limits) and the grid where
+//   the mesh is built: floors spanning more than NavMesh::kMaxGridCells cells give no mesh and one error
+//   naming the surface, before Recast allocates anything (a 2 km floor at 0.2 m cells would take 5 GB).
 // - No surface: queries find nothing and the first one logs one warning; a scene that never asks (the
 //   splash) stays silent.

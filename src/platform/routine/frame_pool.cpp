@@ -4,14 +4,14 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define SCHOOL_POOL_ASAN 1
+#define ROUTINE_POOL_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define SCHOOL_POOL_ASAN 1
+#define ROUTINE_POOL_ASAN 1
 #endif
 #endif
 
-#ifdef SCHOOL_POOL_ASAN
+#ifdef ROUTINE_POOL_ASAN
 #include <sanitizer/asan_interface.h>
 // Free blocks stay poisoned, so a routine frame touched after it went back to the pool is reported.
 #define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)

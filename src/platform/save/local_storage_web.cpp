@@ -15,7 +15,7 @@
 #include "platform/save/open_save_store.h"
 
 // clang-format off
-EM_JS(int, school_storage_dump_length, (const char* prefix), {
+EM_JS(int, engine_storage_dump_length, (const char* prefix), {
     const p = UTF8ToString(prefix);
     const all = {};
     try {
@@ -24,19 +24,19 @@ EM_JS(int, school_storage_dump_length, (const char* prefix), {
             if (k.startsWith(p)) all[k.slice(p.length)] = localStorage.getItem(k);
         }
     } catch (e) {}
-    Module.schoolStorageDump = JSON.stringify(all);
-    return lengthBytesUTF8(Module.schoolStorageDump) + 1;
+    Module.engineStorageDump = JSON.stringify(all);
+    return lengthBytesUTF8(Module.engineStorageDump) + 1;
 });
-EM_JS(void, school_storage_dump, (char* out, int size), {
-    stringToUTF8(Module.schoolStorageDump, out, size);
-    delete Module.schoolStorageDump;
+EM_JS(void, engine_storage_dump, (char* out, int size), {
+    stringToUTF8(Module.engineStorageDump, out, size);
+    delete Module.engineStorageDump;
 });
 // Keys and texts go with their lengths, so a NUL inside them survives.
-EM_JS(int, school_storage_put, (const char* key, int keyLength, const char* text, int textLength), {
+EM_JS(int, engine_storage_put, (const char* key, int keyLength, const char* text, int textLength), {
     const decode = function(p, n) { return new TextDecoder().decode(HEAPU8.subarray(p, p + n)); };
     try { localStorage.setItem(decode(key, keyLength), decode(text, textLength)); return 1; } catch (e) { return 0; }
 });
-EM_JS(void, school_storage_remove, (const char* key, int keyLength), {
+EM_JS(void, engine_storage_remove, (const char* key, int keyLength), {
     try { localStorage.removeItem(new TextDecoder().decode(HEAPU8.subarray(key, key + keyLength))); } catch (e) {}
 });
 // clang-format on
@@ -44,8 +44,8 @@ EM_JS(void, school_storage_remove, (const char* key, int keyLength), {
 namespace {
 // Every item whose name starts with `prefix`, without the prefix.
 std::vector<std::pair<std::string, std::string>> ItemsStartingWith(const std::string& prefix) {
-    std::string text(static_cast<size_t>(school_storage_dump_length(prefix.c_str())), '\0');
-    school_storage_dump(text.data(), static_cast<int>(text.size()));
+    std::string text(static_cast<size_t>(engine_storage_dump_length(prefix.c_str())), '\0');
+    engine_storage_dump(text.data(), static_cast<int>(text.size()));
     text.resize(text.size() - 1);
     std::vector<std::pair<std::string, std::string>> out;
     const nlohmann::json all = nlohmann::json::parse(text, nullptr, false);
@@ -67,10 +67,10 @@ public:
     }
     void Remove(const std::string& key) override {
         const std::string item = prefix_ + key;
-        school_storage_remove(item.data(), static_cast<int>(item.size()));
+        engine_storage_remove(item.data(), static_cast<int>(item.size()));
     }
     static bool WriteItem(const std::string& item, const std::string& text) {
-        return school_storage_put(item.data(), static_cast<int>(item.size()), text.data(),
+        return engine_storage_put(item.data(), static_cast<int>(item.size()), text.data(),
                                   static_cast<int>(text.size())) != 0;
     }
 

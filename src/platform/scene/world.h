@@ -89,7 +89,7 @@ public:
     void KeepAcrossLoads(GameObject* root);
 
     const std::vector<GameObject*>& roots() const { return roots_; }
-    /// An object by path from the scene root ("School/Classroom1/Desk2"), active or not; null if none.
+    /// An object by path from the scene root ("House/Kitchen/Table"), active or not; null if none.
     GameObject* Find(std::string_view path) const;
     /// Every component of type T that is active and enabled, in creation order. Allocates its result.
     template <class T>

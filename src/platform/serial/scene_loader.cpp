@@ -1,59 +1,16 @@
 #include "platform/serial/scene_loader.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "platform/serial/json_text.h"
 #include "platform/serial/load_context.h"
 #include "platform/serial/object_builder.h"
 #include "platform/serial/scene_assets.h"
 
 namespace {
-
-bool ReadTextFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return static_cast<bool>(in) || in.eof();
-}
-
-// Collects the parse error of a text the DOM parser refused (only run on that path).
-struct ParseErrorSax : nlohmann::json_sax<Json> {
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        message = e.what();
-        // "[json.exception.parse_error.101] parse error at line 2, column 3: ..." without the tag.
-        if (size_t close = message.find("] "); message.rfind("[json.", 0) == 0 && close != std::string::npos)
-            message.erase(0, close + 2);
-        return false;
-    }
-};
-
-bool ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error) {
-    out = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!out.is_discarded()) return true;
-    ParseErrorSax sax;
-    Json::sax_parse(text, &sax);
-    error = OneLine(file + ": invalid JSON: " + (sax.message.empty() ? "parse error" : sax.message));
-    return false;
-}
 
 // Scene and template names become file names: keep them plain.
 bool PlainName(const std::string& n) {
@@ -73,8 +30,10 @@ bool ReadNameList(const Json& doc, const char* key, const std::string& file, std
     }
     out.clear();
     for (const Json& n : *it) {
-        if (!n.is_string() || n.get_ref<const std::string&>().empty()) {
-            error = file + ": field \"" + key + "\": expected non-empty names, got " + ShowJson(n);
+        if (!n.is_string() || n.get_ref<const std::string&>().empty() ||
+            n.get_ref<const std::string&>().size() > 128) {
+            error = file + ": field \"" + key +
+                    "\": expected non-empty names of at most 128 characters, got " + ShowJson(n);
             return false;
         }
         for (const std::string& seen : out)
@@ -97,7 +56,7 @@ bool LoadProjectSettings(const std::string& assetsDir, ProjectSettings& out, std
         return false;
     }
     Json doc;
-    if (!ParseJson(text, file, doc, error)) return false;
+    if (!ParseJsonText(text, file, doc, error)) return false;
     if (!doc.is_object()) {
         error = file + ": expected {\"scenes\": [...], \"layers\": [...]}, got " + ShowJson(doc);
         return false;
@@ -222,7 +181,7 @@ bool ReservePools(LoadContext& cx, const Json& pools) {
 
 bool LoadSceneText(World& world, const std::string& text, const std::string& fileName, std::string& error) {
     Json doc;
-    if (!ParseJson(text, fileName, doc, error)) return false;
+    if (!ParseJsonText(text, fileName, doc, error)) return false;
     LoadContext cx(world, fileName, /*templateFile=*/false);
     if (!doc.is_object()) {
         cx.Fail("expected {\"objects\": [...]}, got " + ShowJson(doc));
@@ -272,7 +231,7 @@ GameObject* LoadTemplateText(World& world, const std::string& text, const std::s
         return nullptr;
     };
     Json doc;
-    if (!ParseJson(text, fileName, doc, error)) return fail(error);
+    if (!ParseJsonText(text, fileName, doc, error)) return fail(error);
     LoadContext cx(world, fileName, /*templateFile=*/true);
     if (!doc.is_object()) {
         cx.Fail("expected {\"object\": {...}}, got " + ShowJson(doc));

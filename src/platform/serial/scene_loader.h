@@ -1,5 +1,5 @@
 // Scene and template files (JSON) into world objects, and the world back out as an inspector dump.
-// Cost: load time only; a scene of the school's size loads in a few milliseconds.
+// Cost: load time only; a scene of ~100 objects loads in a few milliseconds.
 #pragma once
 
 #include <string>

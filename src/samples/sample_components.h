@@ -1,4 +1,5 @@
-// Two small components that the sample scene uses to show routines and tweens at work.
+// Two small components that the sample scene (assets/scenes/sample.json) uses to show routines and
+// tweens at work. They are no part of the engine: a program that runs the sample scene registers them.
 // Cost: one rotation per spinner per frame; one punch tween per pulse.
 #pragma once
 
@@ -29,4 +30,5 @@ private:
     Routine Pulse();
 };
 
+/// Registers Spinner and Pulser.
 void RegisterSampleTypes();
