@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "alloc_counter.h"
 #include "platform/anim/anim_types.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_system.h"
 #include "platform/scene/scene.h"
 #include "platform/serial/registry.h"
+#include "support/alloc_counter.h"
 
 namespace {
 

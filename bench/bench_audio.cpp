@@ -1,5 +1,6 @@
 // Audio costs: synthesizing the built-in clips at start, and the per-frame update.
 #include <benchmark/benchmark.h>
+#include "bench_allocs.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
@@ -7,6 +8,7 @@
 
 // Goal: a few tens of ms for every built-in clip.
 static void BM_SynthesizeAll(benchmark::State& s) {
+    const AllocsPerIteration allocs(s);
     for (auto _ : s) {
         ClipLibrary lib;
         benchmark::DoNotOptimize(lib.BuildAll());
@@ -14,10 +16,12 @@ static void BM_SynthesizeAll(benchmark::State& s) {
 }
 BENCHMARK(BM_SynthesizeAll)->Unit(benchmark::kMillisecond);
 static void BM_SynthesizeMusic(benchmark::State& s) {
+    const AllocsPerIteration allocs(s);
     for (auto _ : s) benchmark::DoNotOptimize(SynthesizeMusicTheme());
 }
 BENCHMARK(BM_SynthesizeMusic)->Unit(benchmark::kMillisecond);
 static void BM_SynthesizeEffects(benchmark::State& s) {
+    const AllocsPerIteration allocs(s);
     for (auto _ : s) {
         for (auto n : BuiltInClipNames())
             if (n != "music") {
@@ -39,6 +43,7 @@ static void BM_AudioUpdate32(benchmark::State& st) {
         a->loop = true;
         a->Play();
     }
+    const AllocsPerIteration allocs(st);
     for (auto _ : st) {
         world.clock().Advance(1.0f / 60, 1.0f / 60);
         audio.Update();

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "alloc_counter.h"
+#include "bench_allocs.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_noise.h"
 #include "platform/camera/camera_system.h"
 #include "platform/camera/live_camera_selector.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/scene/scene.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void BM_WorldToScreen(benchmark::State& state) {
     cam->transform().SetPosition(Vec3(0, 14, -9));
     cam->transform().SetEulerAngles(Vec3(55, 0, 0));
     Vec3 p(0);
+    const AllocsPerIteration allocs(state);
     for (auto _ : state) {
         p.x += 0.001f;
         benchmark::DoNotOptimize(cam->WorldToScreen(p, Vec2(1280, 720)));

@@ -5,11 +5,12 @@
 #include <random>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "bench_allocs.h"
 #include "platform/log.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ struct School {
 // Goal: <= 30 ms for the school (40 × 30 m, ~15 walls with doors, 0.2 m cells).
 void BM_NavBuild(benchmark::State& state) {
     School school;
+    const AllocsPerIteration allocs(state);
     for (auto _ : state) benchmark::DoNotOptimize(school.nav.Build());
     state.counters["polygons"] = school.nav.mesh().polygonCount();
     state.counters["walls"] = school.walls;

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "alloc_counter.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
+#include "support/alloc_counter.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "alloc_counter.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/camera.h"
 #include "platform/input/joystick.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "support/alloc_counter.h"
 
 namespace {
 

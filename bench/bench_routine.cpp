@@ -1,10 +1,10 @@
 // Routine scheduler cost: many routines that wake every frame; starting and stopping with a warm pool.
 #include <benchmark/benchmark.h>
 
-#include "alloc_counter.h"
 #include "platform/routine/routine.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/scene.h"
+#include "support/alloc_counter.h"
 
 namespace {
 

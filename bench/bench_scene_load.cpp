@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bench_allocs.h"
 #include "platform/scene/scene.h"
 #include "platform/serial/registry.h"
 #include "platform/serial/scene_loader.h"
@@ -73,6 +74,7 @@ void BM_LoadScene(benchmark::State& state) {
             "templates/" + name + ".json", name, error);
     });
     std::string error;
+    const AllocsPerIteration allocs(state);
     for (auto _ : state) {
         if (!LoadSceneText(world, text, "bench.json", error)) {
             state.SkipWithError(error.c_str());

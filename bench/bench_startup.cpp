@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_allocs.h"
+
 namespace {
 
 void BM_StartToFirstFrame(benchmark::State& state) {
@@ -19,6 +21,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
     const std::string cmd =
         std::string("'" SCHOOL_EXE "' --headless --frames 1 --data-dir ") + dir + " 2>/dev/null";
+    const AllocsPerIteration allocs(state);  // this process's (starting the child), not the child's own
     for (auto _ : state) {
         int status = std::system(cmd.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

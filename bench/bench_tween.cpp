@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "alloc_counter.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tween_manager.h"
+#include "support/alloc_counter.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "alloc_counter.h"
 #include "platform/camera/camera.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/world_panel.h"
+#include "support/alloc_counter.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game_types.h"
 #include "platform/input/input.h"
 #include "platform/scene/world.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/ui_texts.h"
 #include "presentation/debug_panel.h"
 #include "presentation/settings_service.h"
 
@@ -41,12 +41,6 @@ void StartSettingsAndDebugPanel(AppContext& ctx) {
     ctx.world.GetOrCreate<DebugPanelKeys>();
 }
 // -------------------------------------------------------------------------------------------------
-
-nlohmann::json HudTexts(World& world) {
-    nlohmann::json hud = nlohmann::json::object();
-    for (UiText* text : world.FindAll<UiText>()) hud[text->transform().Path()] = text->text;
-    return hud;
-}
 }  // namespace
 
 AppHooks MakeGameHooks() {
@@ -65,6 +59,8 @@ AppHooks MakeGameHooks() {
         return 0;
     };
     hooks.afterFrame = [](AppContext& ctx) { HandleDebugKeys(ctx.world); };
-    hooks.extendReport = [](AppContext& ctx, nlohmann::json& report) { report["hud"] = HudTexts(ctx.world); };
+    hooks.extendReport = [](AppContext& ctx, nlohmann::json& report) {
+        report["hud"] = ActiveUiTexts(ctx.world);
+    };
     return hooks;
 }

@@ -10,6 +10,7 @@
 #include "platform/scene/world.h"
 
 class Construction;
+class GameManager;
 
 class GameController : public Component {
 public:
@@ -30,6 +31,9 @@ public:
     float cleanerWomenDalodebisDro =
         0;  ///< Cleaners' waiting time; saved as "DalodebisDro". [s] [Limit: >= 0]
 
+    /// The fastest saved player speed used while the scene has no speed upgrade row. [m/s]
+    static constexpr float kMaxSavedPlayerSpeed = 20.0f;
+
     /// Loads money and resources onto the HUD.
     void SetUpGame();
 
@@ -43,9 +47,19 @@ protected:
     void FirstTick() override;
 
 private:
+    /// Saved speed and waiting time, kept within what the upgrade rows can reach (see the end).
+    void LoadWaitingTime(const GameManager* gm);
+    void LoadPlayerSpeed(GameManager& gm);
     Routine MoneyRamp();
     Routine MoneyTransfer(Ref<Construction> construction, Ref<Transform> moneySpawnPoint);
 
     RoutineHandle transferRoutineHandle;
     int perReceiveMoneyCount = 0;
 };
+
+// Saved speed and waiting time: the saved value replaces the scene's, but only within the range
+// the game can reach from the scene's value: the player's speed from it up to it plus every value
+// of the speed row (row 0), the waiting time from it down to it minus every value of the cleaner
+// speed row (row 2), never below 0. Without the row: speed from the scene's value up to
+// kMaxSavedPlayerSpeed, waiting time from 0 up to the scene's value. Outside, the nearest end is
+// used with one warning (a hand-edited or damaged save: 1e308 would give NaN positions).

@@ -31,5 +31,5 @@ GameObject* VFX_Manager::SpawnVfx(std::string_view vfxName, Vec3 spawnPosition, 
         Log::Warning("VFX_Manager has no owner; no effect made");
         return nullptr;
     }
-    return owner->world().Instantiate(found->vfx, spawnPosition, QuatFromEuler(spawnRotation), nullptr);
+    return owner->world().Spawn(found->vfx, spawnPosition, QuatFromEuler(spawnRotation), nullptr);
 }

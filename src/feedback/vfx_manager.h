@@ -1,5 +1,5 @@
-// VFX_Manager: the named effect table; a request copies the effect's template into the world.
-// Cost: a linear name lookup (~10 entries) and one instantiate per request.
+// VFX_Manager: the named effect table; a request spawns the effect's template into the world.
+// Cost: a linear name lookup (~10 entries) and one pooled spawn per request.
 #pragma once
 
 #include <string>

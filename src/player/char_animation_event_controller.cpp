@@ -19,7 +19,7 @@ void CharAnimationEventController::PlayParticle(int index) {
     }
     if (!effect || !foot) return;
     // Made at the foot, then left behind in the world where it was made.
-    GameObject* copy = world().Instantiate(effect->gameObject(), foot);
+    GameObject* copy = world().Spawn(effect->gameObject(), foot);
     copy->transform().SetParent(nullptr, true);
     copy->SetActive(true);
     world().Destroy(copy, kFootstepSeconds);

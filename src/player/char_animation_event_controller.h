@@ -1,6 +1,7 @@
 // CharAnimationEventController: makes a short footstep effect at a foot when a walk animation reports a
 // footstep (animation events "FootstepLeft" and "FootstepRight" on the animator's object).
-// Cost: one object copy per footstep (destroyed 0.4 s later); nothing per frame.
+// Cost: one pooled copy per footstep (given back 0.4 s later; no allocation once the pool has its size);
+// nothing per frame.
 #pragma once
 
 #include "platform/scene/scene.h"

@@ -18,6 +18,10 @@ constexpr size_t kUsualContacts = 16;
 void PlayerController::OnCreate() {
     instance = this;
     contacts_.reserve(kUsualContacts);
+    // A pick-up then joins a carried pile without allocating, up to the capacity.
+    if (Stacker* s = stacker.Get(); s && s->collector) s->collector->ReserveChildren(playerBookStackCapacity);
+    if (Stacker* s = stackerToiletPapers.Get(); s && s->collector)
+        s->collector->ReserveChildren(playerToiletStackCapacity);
 }
 
 void PlayerController::OnDestroy() {

@@ -6,6 +6,7 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/shape.h"
 #include "platform/serial/registry.h"
+#include "platform/serial/shape_types.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_types.h"

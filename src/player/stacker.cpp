@@ -37,7 +37,7 @@ void Stacker::ReceiveItem(bool tweening, Transform* item, bool enableWobbling) {
     item->SetParent(collector.Get(), true);
     item->SetSiblingIndex(collector->childCount() - 1);
     if (GameController* gc = GameController::instance; gc && gc->itemPickupParticle)
-        world().Instantiate(gc->itemPickupParticle, item->position(), Quat(1, 0, 0, 0));
+        world().Spawn(gc->itemPickupParticle, item->position(), Quat(1, 0, 0, 0));
     SetUpStacker(tweening, enableWobbling);
 }
 
@@ -138,7 +138,7 @@ void Stacker::Fill() {
     while (static_cast<int>(testSpawnedObjectsList.size()) < testObjectsCount) {
         GameObject* item = nullptr;
         if (testObjectTemplate) {
-            item = world().Instantiate(testObjectTemplate);
+            item = world().Spawn(testObjectTemplate);
         } else {
             item = world().CreateObject("TestItem");
             item->AddComponent<Shape>()->kind = testObjectType;

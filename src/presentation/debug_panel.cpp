@@ -57,6 +57,11 @@ void DebugPanel::WriteStats() {
     for (size_t p = 0; p < sum_.size() && n > 0 && static_cast<size_t>(n) < line_.size(); ++p)
         n += std::snprintf(line_.data() + n, line_.size() - static_cast<size_t>(n), "\n%s %.3f ms",
                            FramePhaseName(static_cast<FramePhase>(p)), sum_[p] * perFrame);
+    // Growth says a scene's "pools" counts are too small for how it is played.
+    const TemplatePool::Stats pools = world().pool().stats();
+    if (n > 0 && static_cast<size_t>(n) < line_.size())
+        n += std::snprintf(line_.data() + n, line_.size() - static_cast<size_t>(n),
+                           "\npool %d copies, %d in use, %d grown", pools.copies, pools.inUse, pools.grown);
     if (UiText* t = statsText.Get()) t->SetText(line_.data());
     ++readOuts_;
     sum_.fill(0);

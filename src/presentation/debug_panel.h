@@ -14,7 +14,7 @@
 /// On the panel's root (assets/templates/debug_panel.json); its buttons bind to the methods below.
 class DebugPanel : public Component {
 public:
-    Ref<UiText> statsText;        ///< Receives the frame rate and the per-phase times.
+    Ref<UiText> statsText;        ///< Receives the frame rate, the per-phase times and the pool counts.
     float averageSeconds = 0.5f;  ///< Real time each read-out averages over. [s] [Limit: > 0]
 
     /// The same operations as the debug keys F2..F5.

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/save/kept_files.h"
+
 namespace {
 constexpr struct {
     SettingKind kind;
@@ -14,21 +16,26 @@ constexpr struct {
 } kKeys[] = {
     {SettingKind::Sound, "sound"}, {SettingKind::Music, "music"}, {SettingKind::Vibration, "vibration"}};
 
-bool ReadWhole(const std::string& path, std::string& text, bool& missing, std::string& why) {
-    missing = false;
+// Reads at most kMaxSettingsBytes + 1, so a file too large is known without reading it all.
+SettingsRead ReadWhole(const std::string& path, std::string& text, std::string& why) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        missing = errno == ENOENT;
         why = std::strerror(errno);
-        return false;
+        return errno == ENOENT ? SettingsRead::Missing : SettingsRead::Unreadable;
     }
     char buffer[4096];
     size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    while (text.size() <= kMaxSettingsBytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
     const bool failed = std::ferror(f) != 0;
     if (failed) why = std::strerror(errno);
     std::fclose(f);
-    return !failed;
+    if (failed) return SettingsRead::Unreadable;
+    if (text.size() > kMaxSettingsBytes) {
+        why = "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
+        return SettingsRead::Broken;
+    }
+    return SettingsRead::Read;
 }
 }  // namespace
 
@@ -61,8 +68,7 @@ void SettingsValues::Set(SettingKind k, bool on) {
 SettingsRead ReadSettingsFile(const std::string& path, SettingsValues& out, std::string& why) {
     out = SettingsValues{};
     std::string text;
-    bool missing = false;
-    if (!ReadWhole(path, text, missing, why)) return missing ? SettingsRead::Missing : SettingsRead::Broken;
+    if (const SettingsRead r = ReadWhole(path, text, why); r != SettingsRead::Read) return r;
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         why = "not a JSON object";
@@ -101,5 +107,6 @@ bool WriteSettingsFile(const std::string& path, const SettingsValues& values, st
         std::remove(temp.c_str());
         return false;
     }
+    KeptFiles::Keep(path);  // a browser page's files live in memory
     return true;
 }

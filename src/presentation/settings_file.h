@@ -3,6 +3,7 @@
 // Cost: one small file read at start and one write (temp file + rename) per change.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 /// Which switch.
@@ -19,10 +20,14 @@ struct SettingsValues {
     bool operator==(const SettingsValues&) const = default;
 };
 
+/// A settings file is a few dozen bytes; anything larger is not one and is not read to its end.
+inline constexpr size_t kMaxSettingsBytes = 64 * 1024;
+
 enum class SettingsRead {
-    Read,     ///< the file's values
-    Missing,  ///< no file: the defaults
-    Broken,   ///< unreadable or not a settings file: the defaults, `why` says what is wrong
+    Read,        ///< the file's values
+    Missing,     ///< no file: the defaults
+    Broken,      ///< not a settings file (or larger than kMaxSettingsBytes): the defaults, `why` says why
+    Unreadable,  ///< it could not be read (a folder, no permission): the defaults, `why` says why
 };
 
 /// Reads `path` into `out`; anything but Read leaves `out` at the defaults.

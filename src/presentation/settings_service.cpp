@@ -1,7 +1,10 @@
 #include "presentation/settings_service.h"
 
+#include <ctime>
+
 #include "core/game_manager.h"
 #include "platform/log.h"
+#include "platform/save/set_aside.h"
 
 namespace {
 // SetupSources has run: every entry has its source (a manager without sounds has nothing to wait for).
@@ -13,12 +16,23 @@ bool SourcesReady(const GameManager& gm) {
 
 GameSettings::GameSettings(World& world) : world_(world) { world.AddPhaseHook(FramePhase::Tick, this); }
 
+// A broken file is moved aside at once, so the first change writes a fresh file and not over it.
 void GameSettings::Open(const std::string& path) {
     path_ = path;
     std::string why;
-    if (ReadSettingsFile(path, values_, why) == SettingsRead::Broken)
+    const SettingsRead read = ReadSettingsFile(path, values_, why);
+    if (read == SettingsRead::Unreadable)
         Log::Warning(
             Format("Settings file %s is broken (%s); using the defaults", path.c_str(), why.c_str()));
+    if (read != SettingsRead::Broken) return;
+    std::string moveError;
+    const std::string aside = SetFileAside(path, {}, static_cast<int64_t>(std::time(nullptr)), &moveError);
+    Log::Warning(aside.empty()
+                     ? Format("Settings file %s is broken (%s) and cannot be moved aside (%s); using "
+                              "the defaults",
+                              path.c_str(), why.c_str(), moveError.c_str())
+                     : Format("Settings file %s is broken (%s); moved it to %s and using the defaults",
+                              path.c_str(), why.c_str(), aside.c_str()));
 }
 
 void GameSettings::Set(SettingKind k, bool on) {

@@ -17,7 +17,8 @@ public:
     explicit GameSettings(World& world);
 
     /// Reads `path` (normally DIR/settings.json) and keeps writing there. A missing file gives the
-    /// defaults; a broken one the defaults and one warning. Without a call nothing is written.
+    /// defaults; a broken one the defaults and one warning, and is moved to `path`.corrupt-<unix
+    /// time>[-<n>] so no write replaces it. Without a call nothing is written.
     void Open(const std::string& path);
     const std::string& path() const { return path_; }
 

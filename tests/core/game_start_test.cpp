@@ -1,4 +1,5 @@
 // The game scene's start: what the first ticks load, in which order, and what the HUD shows.
+#include <limits>
 #include <string>
 
 #include "core_fixture.h"
@@ -98,7 +99,7 @@ TEST_F(GameStartTest, SavedProgressReplacesTheSceneValues) {
     store.SetInt("moneyCount", 950);
     store.SetInt("Books", 0);
     store.SetInt("roomCount", 3);
-    store.SetFloat("DalodebisDro", 2.0f);
+    store.SetFloat("DalodebisDro", 2.5f);  // one cleaner-speed level bought
     store.SetFloat("playerMoveSpeed", 5.0f);
     store.SetInt("SpeedupgradeIndex", 1);
     store.SetInt("CleanersupgradeIndex", 1);
@@ -108,7 +109,7 @@ TEST_F(GameStartTest, SavedProgressReplacesTheSceneValues) {
     EXPECT_EQ(Text("Hud/Money/Text"), "0.9k");
     EXPECT_FALSE(Active("Hud/Books"));  // a count of 0 hides its counter
     EXPECT_EQ(gc().roomCount, 3);
-    EXPECT_EQ(gc().cleanerWomenDalodebisDro, 2.0f);
+    EXPECT_EQ(gc().cleanerWomenDalodebisDro, 2.5f);
     EXPECT_EQ(gm().movementManager.playerMoveSpeed, 5.0f);
     EXPECT_EQ(gm().upgradeStats[0].upgradeIndex, 1);
     EXPECT_EQ(gm().cleanerCount, 2);
@@ -156,6 +157,72 @@ TEST_F(GameStartTest, OutOfRangeSavedValuesAreClampedWithOneWarning) {
         int active = 0;
         for (const char* n : {"Cleaner0", "Cleaner1", "Cleaner2"}) active += w.Find(n)->activeSelf();
         EXPECT_EQ(active, c.expectCleaners) << c.key << " " << c.saved;
+    }
+}
+
+// Speed 4 with a row of +0.5 +0.5; waiting time 3 with a row of -0.5 (see Scene()).
+TEST_F(GameStartTest, SavedSpeedAndWaitingTimeStayWithinWhatUpgradesReach) {
+    struct Case {
+        const char* what;
+        const char* key;
+        float saved;
+        float speed, waiting;
+        int warnings;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"speed after both levels", "playerMoveSpeed", 5.0f, 5.0f, 3.0f, 0},
+        {"speed beyond the last level", "playerMoveSpeed", 5.5f, 5.0f, 3.0f, 1},
+        {"huge speed", "playerMoveSpeed", inf, 5.0f, 3.0f, 1},
+        {"negative speed", "playerMoveSpeed", -50.0f, 4.0f, 3.0f, 1},
+        {"speed below the scene's", "playerMoveSpeed", 3.0f, 4.0f, 3.0f, 1},
+        {"waiting time after the level", "DalodebisDro", 2.5f, 4.0f, 2.5f, 0},
+        {"waiting time beyond the level", "DalodebisDro", 0.5f, 4.0f, 2.5f, 1},
+        {"negative waiting time", "DalodebisDro", -1.0f, 4.0f, 2.5f, 1},
+        {"waiting time above the scene's", "DalodebisDro", 1e30f, 4.0f, 3.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        store.DeleteAll();
+        store.SetFloat(c.key, c.saved);
+        log.clear();
+        std::string error;
+        ASSERT_TRUE(LoadSceneText(w, Scene(), "test.json", error)) << error;
+        w.Frame(1 / 60.0f, 1 / 60.0f);
+        EXPECT_EQ(GameManager::instance->movementManager.playerMoveSpeed, c.speed);
+        EXPECT_EQ(GameController::instance->cleanerWomenDalodebisDro, c.waiting);
+        EXPECT_EQ(CountLevel(LogLevel::Warning), c.warnings);
+        int naming = 0;
+        for (const LogLine& l : log)
+            naming += l.text.find(std::string("\"") + c.key + "\"") != std::string::npos;
+        EXPECT_EQ(naming, c.warnings);
+    }
+}
+
+// Without the upgrade rows: speed from the scene's value up to a fixed top, waiting time 0 up to the scene's.
+TEST_F(GameStartTest, WithoutUpgradeRowsSavedValuesStayInAFixedRange) {
+    const std::string scene = R"({ "objects": [ { "name": "Managers", "components": [
+        { "type": "GameManager", "movementManager": { "playerMoveSpeed": 4 } },
+        { "type": "GameController", "cleanerWomenDalodebisDro": 3 } ] } ] })";
+    struct Case {
+        const char* key;
+        float saved, speed, waiting;
+    };
+    const Case cases[] = {{"playerMoveSpeed", 9.0f, 9.0f, 3.0f},
+                          {"playerMoveSpeed", 1e30f, GameController::kMaxSavedPlayerSpeed, 3.0f},
+                          {"DalodebisDro", 0.0f, 4.0f, 0.0f},
+                          {"DalodebisDro", 7.0f, 4.0f, 3.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.saved);
+        World w;
+        store.DeleteAll();
+        store.SetFloat(c.key, c.saved);
+        std::string error;
+        ASSERT_TRUE(LoadSceneText(w, scene, "test.json", error)) << error;
+        w.Frame(1 / 60.0f, 1 / 60.0f);
+        EXPECT_EQ(GameManager::instance->movementManager.playerMoveSpeed, c.speed);
+        EXPECT_EQ(GameController::instance->cleanerWomenDalodebisDro, c.waiting);
     }
 }
 

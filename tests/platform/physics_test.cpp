@@ -389,6 +389,31 @@ TEST(PhysicsContacts, CopiesRegisterOnTheirOwn) {
     EXPECT_EQ(s.physics.colliderCount(), 3);
 }
 
+TEST(PhysicsContacts, APooledCopyRegistersAgainEachTimeItIsSpawned) {
+    Scene s;
+    GameObject* zone = s.Add("Zone", Kind::Sphere, {0, 0, 0}, true);
+    s.Add("Ball", Kind::Sphere, {0.5f, 0, 0}, false);
+    s.Frame();
+    s.Take();
+    RegisterPhysicsTypes();
+    RegisterType<ContactLog>("PhysicsTestContactLog");
+    for (int round = 0; round < 2; ++round) {
+        GameObject* copy = s.world.Spawn(*zone);
+        copy->GetComponent<ContactLog>()->label = "Copy";
+        s.Frame();
+        Lines got = s.Take();
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, (Lines{"Ball:enter:Zone", "Copy:enter:Ball", "Copy:enter:Zone", "Zone:enter:Zone"}))
+            << "round " << round;
+        EXPECT_EQ(s.physics.colliderCount(), 3) << "round " << round;
+        s.world.Destroy(copy);
+        s.Frame();
+        s.Frame();
+        s.Take();
+        EXPECT_EQ(s.physics.colliderCount(), 2) << "round " << round;
+    }
+}
+
 // Random scenes: the sweep must find exactly the pairs an all-pairs test finds, also after the scene
 // turns from wide along x to wide along z (the sweep axis follows).
 TEST(PhysicsContacts, BroadPhaseMatchesAllPairs) {

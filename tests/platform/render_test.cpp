@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/anim/animator.h"
-#include "platform/app/window_keys.h"
+#include "platform/app/window_keys_sdl.h"
 #include "platform/app/window_sdl.h"
 #include "platform/camera/camera.h"
 #include "platform/fx/particle_effect.h"

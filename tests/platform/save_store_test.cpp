@@ -12,12 +12,15 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/save/item_save_store.h"
 #include "platform/save/memory_save_store.h"
 #include "platform/save/open_save_store.h"
 #include "platform/save/save_store.h"
@@ -90,24 +93,51 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // ---------------------------------------------------------------------------------------------
 // Behaviour both backends share: every test below runs against each.
 
-enum class Backend { Memory, Sqlite };
-void PrintTo(Backend b, std::ostream* os) { *os << (b == Backend::Memory ? "memory" : "sqlite"); }
+// Text items in a map, as a browser's localStorage keeps them across reloads. `fail` makes writes fail.
+struct MapItems final : TextItems {
+    MapItems(std::map<std::string, std::string>& m, bool& f) : items(m), fail(f) {}
+    std::vector<std::pair<std::string, std::string>> LoadAll() override {
+        return {items.begin(), items.end()};
+    }
+    bool Put(const std::string& key, const std::string& text) override {
+        if (fail) return false;
+        items[key] = text;
+        ++puts;
+        return true;
+    }
+    void Remove(const std::string& key) override { items.erase(key); }
+    std::map<std::string, std::string>& items;
+    bool& fail;
+    int puts = 0;
+};
+
+enum class Backend { Memory, Sqlite, Items };
+const char* BackendName(Backend b) {
+    return b == Backend::Memory ? "Memory" : b == Backend::Sqlite ? "Sqlite" : "Items";
+}
+void PrintTo(Backend b, std::ostream* os) { *os << BackendName(b); }
 
 class SaveStoreTest : public testing::TestWithParam<Backend> {
 protected:
     void SetUp() override { Reopen(); }
-    // The SQLite store is closed and opened again, so what a test reads comes from the file.
+    // The SQLite and item stores are closed and opened again, so what a test reads comes from the file
+    // or the items.
     void Reopen() {
         if (GetParam() == Backend::Memory) {
             if (!store) store = std::make_unique<MemorySaveStore>();
             return;
         }
         store.reset();
-        store = OpenSqlite(dir.path());
+        if (GetParam() == Backend::Items)
+            store = std::make_unique<ItemSaveStore>(std::make_unique<MapItems>(items, failWrites));
+        else
+            store = OpenSqlite(dir.path());
         ASSERT_TRUE(store);
     }
 
     ScratchDir dir;
+    std::map<std::string, std::string> items;
+    bool failWrites = false;
     std::unique_ptr<SaveStore> store;
 };
 
@@ -188,13 +218,15 @@ TEST_P(SaveStoreTest, MissingKeyAndOtherKindGiveTheFallback) {
     struct Case {
         const char* key;
         SaveKind kind;
+        const char* found;  // how the warning names what the key holds
     };
-    const Case cases[] = {{"coins", SaveKind::Int},
-                          {"volume", SaveKind::Float},
-                          {"name", SaveKind::Text},
-                          {"absent", SaveKind::Missing}};
+    const Case cases[] = {{"coins", SaveKind::Int, "holds an int"},
+                          {"volume", SaveKind::Float, "holds a float"},
+                          {"name", SaveKind::Text, "holds a text"},
+                          {"absent", SaveKind::Missing, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
+        LogCapture log;
         EXPECT_EQ(store->KindOf(c.key), c.kind);
         EXPECT_EQ(store->HasKey(c.key), c.kind != SaveKind::Missing);
         // No conversions: "12" is not 12, 12 is not 12.0.
@@ -206,6 +238,12 @@ TEST_P(SaveStoreTest, MissingKeyAndOtherKindGiveTheFallback) {
         }
         if (c.kind != SaveKind::Text) {
             EXPECT_EQ(store->GetString(c.key, "dflt"), "dflt");
+        }
+        // One warning per read of another kind, naming the key and what it holds; none for a missing key.
+        const int expected = c.found ? 2 : 0;
+        EXPECT_EQ(log.Count(LogLevel::Warning), expected);
+        if (c.found) {
+            EXPECT_EQ(log.Count(LogLevel::Warning, "\"" + std::string(c.key) + "\" " + c.found), expected);
         }
     }
 }
@@ -350,10 +388,78 @@ TEST_P(SaveStoreTest, NestedTransactionJoinsTheOuterOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SaveStoreTest, testing::Values(Backend::Memory, Backend::Sqlite),
-                         [](const testing::TestParamInfo<Backend>& p) {
-                             return p.param == Backend::Memory ? "Memory" : "Sqlite";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, SaveStoreTest,
+                         testing::Values(Backend::Memory, Backend::Sqlite, Backend::Items),
+                         [](const testing::TestParamInfo<Backend>& p) { return BackendName(p.param); });
+
+// ---------------------------------------------------------------------------------------------
+// The item store's own text (what a browser's localStorage holds).
+
+TEST(ItemSaveStore, ItemsSayTheirKindAndForeignTextReadsAsOther) {
+    std::map<std::string, std::string> items = {
+        {"coins", "i:12"}, {"volume", "f:0.75"},     {"name", "s:Ada"}, {"empty", "s:"},
+        {"bare", "12"},    {"big", "i:99999999999"}, {"half", "i:1.5"}, {"nan", "f:nan"},
+        {"blank", "i:"},   {"unknown", "x:1"},
+    };
+    bool fail = false;
+    ItemSaveStore store(std::make_unique<MapItems>(items, fail));
+    struct Case {
+        const char* key;
+        SaveKind kind;
+    };
+    const Case cases[] = {{"coins", SaveKind::Int},   {"volume", SaveKind::Float},
+                          {"name", SaveKind::Text},   {"empty", SaveKind::Text},
+                          {"bare", SaveKind::Other},  {"big", SaveKind::Other},
+                          {"half", SaveKind::Other},  {"nan", SaveKind::Other},
+                          {"blank", SaveKind::Other}, {"unknown", SaveKind::Other}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.KindOf(c.key), c.kind);
+        if (c.kind == SaveKind::Other) {
+            EXPECT_EQ(store.GetInt(c.key, -1), -1);
+            EXPECT_EQ(store.GetString(c.key, "fallback"), "fallback");
+        }
+    }
+    EXPECT_EQ(store.GetInt("coins", 0), 12);
+    EXPECT_EQ(store.GetString("name", ""), "Ada");
+
+    store.SetInt("coins", -3);
+    store.SetFloat("volume", 0.1f);
+    store.SetString("name", "Bo");
+    EXPECT_EQ(items["coins"], "i:-3");
+    EXPECT_EQ(items["volume"], "f:0.100000001");
+    EXPECT_EQ(items["name"], "s:Bo");
+}
+
+TEST(ItemSaveStore, AGroupWritesAtItsCommitAndAFailedWriteIsReported) {
+    LogCapture log;
+    std::map<std::string, std::string> items;
+    bool fail = false;
+    auto owned = std::make_unique<MapItems>(items, fail);
+    MapItems& backend = *owned;
+    ItemSaveStore store(std::move(owned));
+    store.SetInt("coins", 100);
+    {
+        SaveTransaction tx(store);
+        store.SetInt("coins", 40);
+        store.SetInt("coins", 30);
+        store.SetBool("desk.bought", true);
+        EXPECT_EQ(items["coins"], "i:100") << "nothing lands before the commit";
+        EXPECT_TRUE(tx.Commit());
+    }
+    EXPECT_EQ(backend.puts, 3) << "one write per changed key";
+    EXPECT_EQ(items["coins"], "i:30");
+
+    fail = true;  // the browser's storage is full
+    store.SetInt("coins", 5);
+    EXPECT_EQ(store.GetInt("coins", 0), 5) << "the game goes on with the value";
+    {
+        SaveTransaction tx(store);
+        store.SetInt("gems", 1);
+        EXPECT_FALSE(tx.Commit());
+    }
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The SQLite file itself.
@@ -426,7 +532,8 @@ TEST(SqliteSaveStore, UsableFilesAreKept) {
          SaveKind::Missing},
         {"table written by another program",
          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES('coins', 7), "
-         "('blob', x'00ff'), ('null', NULL), ('huge', 9000000000);",
+         "('blob', x'00ff'), ('null', NULL), ('huge', 9000000000), ('moneyCount', '950'), "
+         "('roomCount', 2.0);",
          "coins", SaveKind::Int},
     };
     for (const Case& c : cases) {
@@ -451,6 +558,23 @@ TEST(SqliteSaveStore, UsableFilesAreKept) {
             EXPECT_EQ(store->GetString("blob", "d"), "d");
             EXPECT_EQ(store->KindOf("null"), c.keptKey ? SaveKind::Other : SaveKind::Missing);
             EXPECT_EQ(store->GetInt("huge", -1), -1);  // beyond a 32-bit int
+            struct Odd {
+                const char* key;
+                const char* warning;  // empty: the key is missing, nothing is logged
+            };
+            const Odd odd[] = {{"moneyCount", "\"moneyCount\" holds a text, not an int"},
+                               {"roomCount", "\"roomCount\" holds a float, not an int"},
+                               {"null", "\"null\" holds null, not an int"},
+                               {"blob", "\"blob\" holds a blob, not an int"},
+                               {"huge", "\"huge\" holds an integer beyond 32 bits, not an int"}};
+            for (const Odd& o : odd) {
+                log.lines.clear();
+                EXPECT_EQ(store->GetInt(o.key, -3), -3) << o.key;
+                EXPECT_EQ(log.Count(LogLevel::Warning), c.keptKey ? 1 : 0) << o.key;
+                if (c.keptKey) {
+                    EXPECT_EQ(log.Count(LogLevel::Warning, o.warning), 1) << o.key;
+                }
+            }
             store->SetString("new", "value");
         }
         EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
@@ -468,16 +592,46 @@ std::string MakeSaveBytes(const ScratchDir& scratch) {
     const std::string file = scratch.File("model.sqlite3");
     {
         RawDb raw(file);
-        raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value)");
+        raw.Exec("BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY, value)");
         for (int i = 0; i < 200; ++i)
             raw.Exec("INSERT INTO prefs VALUES('key" + std::to_string(i) + "', '" + std::string(100, 'v') +
                      "')");
+        raw.Exec("COMMIT");
     }
     return ReadFile(file);
 }
 
+// The write-ahead log a killed game leaves beside its save: keys first saved and closed, then some
+// changed by a game killed before it checkpointed.
+std::string LeftLog(const std::string& dir, char prefix) {
+    {
+        auto store = OpenSqlite(dir);
+        for (int i = 0; i < 60; ++i) store->SetInt(prefix + std::to_string(i), i);
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::string error;
+        auto store = SqliteSaveStore::Open(dir, &error);
+        for (int i = 0; i < 10; ++i) store->SetInt(prefix + std::to_string(i), 100 + i);
+        ::_exit(0);  // no close: the log stays
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return ReadFile(dir + "/save.sqlite3-wal");
+}
+
 TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
     ScratchDir scratch;
+    // A good save with the log of another save beside it: the other save's table pages over this
+    // one's index. quick_check passes it; every lookup by key then fails.
+    ScratchDir otherSave, thisSave;
+    const std::string otherLog = LeftLog(otherSave.path(), 'a');
+    ASSERT_GT(otherLog.size(), 32u);
+    {
+        auto store = OpenSqlite(thisSave.path());
+        for (int i = 0; i < 60; ++i) store->SetInt("b" + std::to_string(i), i);
+    }
+    const std::string thisSaveBytes = ReadFile(thisSave.File("save.sqlite3"));
     const std::string good = MakeSaveBytes(scratch);
     ASSERT_GT(good.size(), 4096u * 6);
     std::string scrambled = good;
@@ -493,13 +647,15 @@ TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
         const char* what;
         std::string bytes;   // what save.sqlite3 holds; empty: a folder stands in its place
         const char* reason;  // a piece of the error line
+        std::string log;     // what save.sqlite3-wal holds; empty: no log
     };
     const Case cases[] = {
-        {"garbage bytes", std::string(5000, '\x5a'), "not a database"},
-        {"scrambled pages", scrambled, "quick_check"},
-        {"cut short", good.substr(0, 4096 * 3), "malformed"},
-        {"prefs table of another shape", wrongShape, "key"},
-        {"folder in its place", "", "open"},
+        {"log of another save", thisSaveBytes, "integrity_check", otherLog},
+        {"garbage bytes", std::string(5000, '\x5a'), "not a database", ""},
+        {"scrambled pages", scrambled, "integrity_check", ""},
+        {"cut short", good.substr(0, 4096 * 3), "malformed", ""},
+        {"prefs table of another shape", wrongShape, "key", ""},
+        {"folder in its place", "", "open", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -510,6 +666,7 @@ TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
         } else {
             WriteFile(file, c.bytes);
         }
+        if (!c.log.empty()) WriteFile(file + "-wal", c.log);
         LogCapture log;
         auto store = OpenSqlite(dir.path());
         ASSERT_TRUE(store);
@@ -526,8 +683,12 @@ TEST(SqliteSaveStore, DamagedFileIsSetAsideAndStoreStartsFresh) {
         } else {
             EXPECT_TRUE(ReadFile(aside) == c.bytes) << "changed before it was set aside";
         }
+        if (!c.log.empty()) {
+            EXPECT_TRUE(ReadFile(aside + "-wal") == c.log) << "the log was not set aside as it was";
+        }
 
         EXPECT_FALSE(store->HasKey("key0"));
+        EXPECT_FALSE(store->HasKey("b0"));
         EXPECT_EQ(store->GetInt("coins", 3), 3);
         store->SetInt("coins", 4);
         store.reset();
@@ -582,7 +743,7 @@ TEST(SqliteSaveStore, CompanionsMoveAsideWithTheDamagedFile) {
     auto store = OpenSqlite(dir.path());
     ASSERT_TRUE(store);
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
-    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("quick_check"), std::string::npos)
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("integrity_check"), std::string::npos)
         << log.Texts(LogLevel::Error)[0];
     const std::string aside = file + ".corrupt-" + std::to_string(kNow);
     EXPECT_TRUE(ReadFile(aside + "-wal") == wal) << "the log was not kept as it was";
@@ -597,7 +758,7 @@ TEST(SqliteSaveStore, CompanionsMoveAsideWithTheDamagedFile) {
 
 // Write errors: a file size limit makes the disk "full" for large writes. Runs in a child process
 // so the limit and its signal stay there; the child's exit code names the first failed check.
-TEST(SqliteSaveStore, WriteErrorsLogOneLineAndChangeNothing) {
+TEST(SqliteSaveStore, WriteErrorsLogOneLineChangeNothingAndAreTriedAgain) {
     ScratchDir dir;
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -608,13 +769,17 @@ TEST(SqliteSaveStore, WriteErrorsLogOneLineAndChangeNothing) {
         if (!store) ::_exit(10);
         store->SetInt("coins", 5);
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{256 * 1024, 256 * 1024};
+        rlimit before{};
+        if (::getrlimit(RLIMIT_FSIZE, &before) != 0) ::_exit(11);
+        const rlimit limit{256 * 1024, before.rlim_max};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(11);
         const std::string huge(2 * 1024 * 1024, 'h');
 
         store->SetString("huge", huge);
         if (log.Texts(LogLevel::Error).size() != 1) ::_exit(12);
         if (store->HasKey("huge") || store->GetInt("coins", 0) != 5) ::_exit(13);
+        store->SetString("huge", huge);  // the same write failing again is not logged again
+        if (log.Texts(LogLevel::Error).size() != 1) ::_exit(19);
         store->SetInt("coins", 6);  // small writes still fit
         if (store->GetInt("coins", 0) != 6 || log.Texts(LogLevel::Error).size() != 1) ::_exit(14);
         {
@@ -627,7 +792,11 @@ TEST(SqliteSaveStore, WriteErrorsLogOneLineAndChangeNothing) {
         if (store->GetInt("coins", 0) != 6 || store->HasKey("huge") || store->HasKey("after")) ::_exit(16);
         if (log.Texts(LogLevel::Error).size() != 2) ::_exit(17);
         store->SetInt("coins", 9);
-        if (store->GetInt("coins", 0) != 9) ::_exit(18);
+        if (store->GetInt("coins", 0) != 9 || store->HasKey("huge")) ::_exit(18);
+        // Room on the disk again: the next write that lands takes the failed one with it.
+        if (::setrlimit(RLIMIT_FSIZE, &before) != 0) ::_exit(20);
+        store->SetInt("coins", 10);
+        if (store->GetString("huge", "") != huge || log.Texts(LogLevel::Error).size() != 2) ::_exit(21);
         ::_exit(0);
     }
     int status = 0;
@@ -636,7 +805,102 @@ TEST(SqliteSaveStore, WriteErrorsLogOneLineAndChangeNothing) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "see the check with this number in the child";
     RawDb raw(dir.File("save.sqlite3"));
     EXPECT_EQ(raw.Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
-    EXPECT_EQ(raw.Column("SELECT value FROM prefs WHERE key = 'coins'"), std::vector<std::string>{"9"});
+    EXPECT_EQ(raw.Column("SELECT value FROM prefs WHERE key = 'coins'"), std::vector<std::string>{"10"});
+    EXPECT_EQ(raw.Column("SELECT length(value) FROM prefs WHERE key = 'huge'"),
+              std::vector<std::string>{std::to_string(2 * 1024 * 1024)});
+}
+
+// A disk that reports damage on the next write to the log, as a failing one would; everything
+// else passes to the system's file layer. Installed as the default for one test.
+class DamagingDisk {
+public:
+    DamagingDisk() {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "damaging";
+        vfs_.xOpen = &Open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~DamagingDisk() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(real_, 1);
+    }
+    static inline bool damageNextLogWrite = false;
+
+private:
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        const int rc = real_->xOpen(real_, name, file, flags, outFlags);
+        if (rc != SQLITE_OK || !file->pMethods || !(flags & SQLITE_OPEN_WAL)) return rc;
+        if (!realMethods_) {
+            realMethods_ = file->pMethods;
+            methods_ = *realMethods_;
+            methods_.xWrite = &Write;
+        }
+        if (file->pMethods == realMethods_) file->pMethods = &methods_;
+        return rc;
+    }
+    static int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+        if (std::exchange(damageNextLogWrite, false)) return SQLITE_CORRUPT;
+        return realMethods_->xWrite(file, data, amount, offset);
+    }
+    static inline sqlite3_vfs* real_ = nullptr;
+    static inline sqlite3_vfs vfs_{};
+    static inline const sqlite3_io_methods* realMethods_ = nullptr;
+    static inline sqlite3_io_methods methods_{};
+};
+
+TEST(SqliteSaveStore, FileDamagedDuringPlayIsSetAsideAndRewrittenFromWhatTheStoreHolds) {
+    ScratchDir dir;
+    const std::string file = dir.File("save.sqlite3");
+    {
+        auto store = OpenSqlite(dir.path());
+        store->SetInt("room7.unlocked", 1);  // never read in the next run
+        store->SetString("name", "Room 1");
+    }
+    DamagingDisk disk;
+    LogCapture log;
+    auto store = OpenSqlite(dir.path());
+    store->SetInt("coins", 5);
+    store->SetFloat("speed", 4.5f);
+    DamagingDisk::damageNextLogWrite = true;
+    store->SetInt("coins", 6);
+    const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string aside = file + ".corrupt-" + std::to_string(kNow);
+    EXPECT_NE(errors[0].find("damaged during play"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(aside), std::string::npos) << errors[0];
+    EXPECT_TRUE(fs::exists(aside));
+    store->SetInt("after", 7);  // the game goes on in the fresh file
+    store.reset();
+
+    RawDb raw(file);
+    EXPECT_EQ(raw.Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(
+        raw.Column("SELECT key || '=' || value FROM prefs ORDER BY key"),
+        (std::vector<std::string>{"after=7", "coins=6", "name=Room 1", "room7.unlocked=1", "speed=4.5"}));
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+}
+
+// The store's thread copies the log into the file once writes pause: the file alone then holds them.
+TEST(SqliteSaveStore, AQuietMomentCopiesTheLogIntoTheFile) {
+    ScratchDir dir, scratch;
+    SqliteSaveSettings settings = kFixedClock;
+    settings.quietSeconds = 0.02;
+    settings.checkpointFrames = 1;
+    auto store = OpenSqlite(dir.path(), settings);
+    store->SetInt("coins", 5);
+    std::vector<std::string> found;
+    for (int tries = 0; tries < 200 && found != std::vector<std::string>{"5"}; ++tries) {
+        ::usleep(20000);
+        WriteFile(scratch.File("copy.sqlite3"), ReadFile(dir.File("save.sqlite3")));  // without its log
+        RawDb copy(scratch.File("copy.sqlite3"));
+        found = copy.Column("SELECT value FROM prefs WHERE key = 'coins'");
+    }
+    EXPECT_EQ(found, std::vector<std::string>{"5"});
+    store->SetInt("coins", 6);  // writes go on into the restarted log
+    store.reset();
+    RawDb raw(dir.File("save.sqlite3"));
+    EXPECT_EQ(raw.Column("SELECT value FROM prefs WHERE key = 'coins'"), std::vector<std::string>{"6"});
 }
 
 TEST(OpenSaveStore, CreatesTheFolderOrSaysWhyNot) {

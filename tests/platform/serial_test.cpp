@@ -9,6 +9,7 @@
 #include "platform/app/app.h"
 #include "platform/scene/shape.h"
 #include "platform/serial/call.h"
+#include "platform/serial/shape_types.h"
 #include "serial_test_types.h"
 #include "support/temp_dir.h"
 

@@ -8,6 +8,7 @@
 #include "platform/scene/shape.h"
 #include "platform/serial/registry.h"
 #include "platform/serial/scene_loader.h"
+#include "platform/serial/shape_types.h"
 
 namespace {
 

@@ -139,6 +139,7 @@ TEST_F(DebugPanelTest, ReadOutShowsTheFrameRateAndEachPhaseAveraged) {
     EXPECT_NE(Stats().find("10.0 fps"), std::string::npos) << Stats();
     for (int p = 0; p < kFramePhaseCount; ++p)
         EXPECT_GE(Reading(FramePhaseName(static_cast<FramePhase>(p))), 0) << Stats();
+    EXPECT_NE(Stats().find("pool 0 copies, 0 in use, 0 grown"), std::string::npos) << Stats();
     const double busyTick = Reading("tick");
     EXPECT_GE(busyTick, 3.0) << Stats();
 

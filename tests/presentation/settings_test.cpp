@@ -1,7 +1,9 @@
 // The player's sound, music and vibration switches: HUD buttons, the manager toggles they drive, the
 // settings file and its independence from the progress saves.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,27 +259,30 @@ TEST_F(SettingsTest, ClearingProgressKeepsTheSettings) {
 TEST_F(SettingsTest, MissingOrBrokenFileGivesTheDefaults) {
     struct Case {
         const char* name;
-        const char* text;  // null: no file; "<dir>": a directory where the file should be
+        std::string text;  // "<none>": no file; "<dir>": a directory where the file should be
         SettingsValues values;
         int warnings;
+        bool setAside;  // the broken file is kept beside, as it was
     };
     const SettingsValues defaults;
+    const std::string tooLarge = "{\"sound\": false}" + std::string(kMaxSettingsBytes, ' ');
     const Case cases[] = {
-        {"missing", nullptr, defaults, 0},
-        {"empty", "", defaults, 1},
-        {"cut short", "{\"sound\": false", defaults, 1},
-        {"not an object", "[false, false, false]", defaults, 1},
-        {"wrong kind", "{\"sound\": false, \"music\": \"off\"}", defaults, 1},
-        {"directory", "<dir>", defaults, 1},
-        {"older file", "{\"music\": false, \"volume\": 3}", Values(true, false, true), 0},
+        {"missing", "<none>", defaults, 0, false},
+        {"empty", "", defaults, 1, true},
+        {"cut short", "{\"sound\": false", defaults, 1, true},
+        {"not an object", "[false, false, false]", defaults, 1, true},
+        {"wrong kind", "{\"sound\": false, \"music\": \"off\"}", defaults, 1, true},
+        {"larger than a settings file", tooLarge, defaults, 1, true},
+        {"directory", "<dir>", defaults, 1, false},
+        {"older file", "{\"music\": false, \"volume\": 3}", Values(true, false, true), 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::remove(path.c_str());
-        std::filesystem::remove_all(path);
-        if (c.text && std::string(c.text) == "<dir>")
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove_all(entry.path());
+        if (c.text == "<dir>")
             std::filesystem::create_directory(path);
-        else if (c.text)
+        else if (c.text != "<none>")
             WriteText(path, c.text);
         log.clear();
         World w;
@@ -286,8 +291,19 @@ TEST_F(SettingsTest, MissingOrBrokenFileGivesTheDefaults) {
         EXPECT_EQ(settings.values(), c.values);
         EXPECT_EQ(CountLevel(LogLevel::Warning), c.warnings);
         EXPECT_EQ(Warnings("Settings file " + path + " is broken"), c.warnings);
-        if (std::string(c.name) == "directory") continue;
-        // The next change writes a good file over the bad one.
+        std::vector<std::string> asides;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().starts_with("settings.json.corrupt-"))
+                asides.push_back(entry.path().string());
+        ASSERT_EQ(asides.size(), c.setAside ? 1u : 0u);
+        if (c.setAside) {
+            EXPECT_EQ(Warnings(asides[0]), 1);
+            std::ifstream in(asides[0], std::ios::binary);
+            EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == c.text)
+                << "changed when set aside";
+        }
+        if (c.text == "<dir>") continue;
+        // The next change writes a good file in its place.
         settings.Toggle(SettingKind::Vibration);
         SettingsValues expected = c.values;
         expected.vibration = !expected.vibration;

@@ -172,13 +172,36 @@ void Animator::EnsureReady() {
     if (rt_.needsReset) Reset();
 }
 
+namespace {
+// The next element of a table being refilled: elements (and their strings) are overwritten in place,
+// so a set swapped back and forth (empty hands, a stack in hand) stops allocating after one round.
+template <class T>
+T& Next(std::vector<T>& table, size_t& used) {
+    if (used == table.size()) table.emplace_back();
+    return table[used++];
+}
+}  // namespace
+
 void Animator::Compile() {
     Runtime& r = rt_;
-    const uint32_t serial = r.serial + 1;
-    r = Runtime{};
-    r.serial = serial;
+    {
+        // A fresh runtime that keeps the tables' memory.
+        Runtime fresh;
+        fresh.stateNames.swap(r.stateNames);
+        fresh.states.swap(r.states);
+        fresh.events.swap(r.events);
+        fresh.params.swap(r.params);
+        fresh.conds.swap(r.conds);
+        fresh.transitions.swap(r.transitions);
+        fresh.serial = r.serial + 1;
+        r = std::move(fresh);
+    }
     r.compiled = true;
     r.needsReset = true;
+    size_t params = 0, stateNames = 0, events = 0;
+    r.states.clear();
+    r.conds.clear();
+    r.transitions.clear();
     std::string path;  // only for warnings
     auto where = [&] {
         if (path.empty()) path = transform().Path();
@@ -189,24 +212,37 @@ void Animator::Compile() {
         const float v = p.kind == AnimParamKind::Float  ? p.defaultFloat
                         : p.kind == AnimParamKind::Bool ? (p.defaultBool ? 1.0f : 0.0f)
                                                         : 0.0f;
-        r.params.push_back({p.name, p.kind, v, v});
+        ParamRt& param = Next(r.params, params);
+        param.name = p.name;
+        param.kind = p.kind;
+        param.value = v;
+        param.initial = v;
     }
+    r.params.resize(params);
     for (const AnimState& s : set.states) {
         StateRt st;
         st.length = std::max(1e-4, static_cast<double>(s.length));
         st.speed = std::max(0.0f, s.speed);
         st.loop = s.loop;
         st.pose = s.pose;
-        st.eventBegin = static_cast<uint32_t>(r.events.size());
-        for (const AnimEvent& e : s.events)
-            r.events.push_back(
-                {std::clamp(static_cast<double>(e.time), 0.0, st.length), e.method, {}, nullptr, nullptr});
-        st.eventEnd = static_cast<uint32_t>(r.events.size());
-        std::stable_sort(r.events.begin() + st.eventBegin, r.events.end(),
-                         [](const EventRt& a, const EventRt& b) { return a.time < b.time; });
+        st.eventBegin = static_cast<uint32_t>(events);
+        for (const AnimEvent& e : s.events) {
+            EventRt& ev = Next(r.events, events);
+            ev.time = std::clamp(static_cast<double>(e.time), 0.0, st.length);
+            ev.method = e.method;
+            ev.target = nullptr;
+            ev.type = nullptr;
+            ev.fn = nullptr;
+            // By time, equal times in the set's order (an insertion sort: a state has a few events).
+            for (size_t i = events - 1; i > st.eventBegin && r.events[i - 1].time > r.events[i].time; --i)
+                std::swap(r.events[i - 1], r.events[i]);
+        }
+        st.eventEnd = static_cast<uint32_t>(events);
         r.states.push_back(st);
-        r.stateNames.push_back(s.name);
+        Next(r.stateNames, stateNames) = s.name;
     }
+    r.events.resize(events);
+    r.stateNames.resize(stateNames);
     auto stateOrWarn = [&](const std::string& name) {
         const int s = FindState(name);
         if (s < 0 && FirstWarning('s', name))

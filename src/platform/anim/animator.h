@@ -25,6 +25,7 @@ public:
 
     Animator() = default;
     Animator(const Animator& other);  // copies the settings; the copy starts in its default state
+    Animator& operator=(const Animator&) = delete;  // no in-place reset: the template pool copies anew
 
     // --- parameters: an unknown name or a wrong kind logs one warning per animator and name -------
     void SetFloat(std::string_view name, float value);
@@ -115,7 +116,7 @@ private:
 
     bool ready() const { return rt_.compiled && !rt_.needsReset; }
     void EnsureReady();
-    /// Derives the run-time tables from `set` (allocates; once per set).
+    /// Derives the run-time tables from `set` (allocates only while the tables grow past their peak).
     void Compile();
     /// Default state, default values; no allocation.
     void Reset();

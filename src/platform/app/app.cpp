@@ -1,21 +1,24 @@
 #include "platform/app/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/analytics/analytics.h"
-#include "platform/app/window_sdl.h"
+#include "platform/app/window.h"
 #include "platform/file_write.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/log.h"
 #include "platform/render/screenshot.h"
 #include "platform/save/current_save_store.h"
+#include "platform/save/kept_files.h"
 #include "platform/save/open_save_store.h"
 #include "platform/scene/world.h"
 #include "platform/serial/scene_loader.h"
@@ -90,153 +93,213 @@ void AddEngineFlags(CommandLine& cli, RunOptions& o, ScreenshotOptions& shot, In
                         [&script](const std::string& v, std::string& why) { return script.Parse(v, why); });
 }
 
-}  // namespace
+// One run of the program, step by step: the command line, the data dir and its services, the start scene,
+// the window, the frames, and what is written at the end. Each step returns an exit code, or kGoOn.
+class AppRun {
+public:
+    static constexpr int kGoOn = -1;
 
-int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
-    const auto processStart = SteadyClock::now();
-    RunOptions options;
-    ScreenshotOptions shot;
-    InputScript script;
-    CommandLine cli("school");
-    AddEngineFlags(cli, options, shot, script);
-    if (hooks.addFlags) hooks.addFlags(cli);
-    std::string error;
-    switch (cli.Parse(argc, argv, error)) {
-        case CommandLine::Result::Help:
-            std::fputs(cli.Help().c_str(), stdout);
-            return 0;
-        case CommandLine::Result::Error:
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
-        case CommandLine::Result::Run:
-            break;
-    }
-    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
-    if (options.assetsDir.empty()) {
-        const char* env = std::getenv("SCHOOL_ASSETS");
-        options.assetsDir = env && *env ? env : SCHOOL_DEFAULT_ASSETS;
-    }
-    std::string reason;
-    if (!PrepareDataDir(options.dataDir, reason)) {
-        std::fprintf(stderr, "school: data dir %s is not usable: %s\n", options.dataDir.c_str(),
-                     reason.c_str());
-        return 1;
-    }
-    Log::OpenFile(options.dataDir + "/game.log");
+    explicit AppRun(const AppHooks& hooks) : hooks_(hooks), processStart_(SteadyClock::now()) {}
 
-    OpenedSaveStore opened = OpenSaveStore(options.dataDir);
-    if (!opened.store) {
-        std::fprintf(stderr, "school: %s\n", opened.error.c_str());
-        return 1;
-    }
-    std::unique_ptr<SaveStore> saves = std::move(opened.store);
-    CurrentSaveStore::Scope currentSaves(saves.get());
-
-    RegisterPlatformTypes();
-    if (hooks.registerTypes) hooks.registerTypes();
-
-    World world;
-    world.random().Seed(static_cast<uint64_t>(options.seed));
-    world.GetOrCreate<Analytics>().OpenDataDir(options.dataDir);
-    AppContext ctx{options, world, *saves};
-    if (hooks.beforeRun) {
-        int code = hooks.beforeRun(ctx);
-        if (code >= 0) return code;
-    }
-    if (!options.headless && !DisplayAvailable()) {
-        std::fprintf(stderr,
-                     "school: no display found; run with --headless (or ./run web for the browser)\n");
-        return 1;
+    int Start(int argc, const char* const* argv) {
+        int code = ParseCommandLine(argc, argv);
+        if (code == kGoOn) code = OpenDataDir();
+        if (code == kGoOn) code = StartWorld();
+        if (code == kGoOn) code = LoadStartScene();
+        if (code == kGoOn) code = OpenOutput();
+        return code;
     }
 
-    ProjectSettings settings;
-    if (!LoadProjectSettings(options.assetsDir, settings, error)) {
+    /// One frame; false when the run is over (its end condition, a closed window or a fatal error).
+    bool Frame() {
+        if (options_.frames >= 0 && frames_ >= options_.frames) return false;
+        if (options_.seconds >= 0 && world_->clock().time + 1e-9 >= options_.seconds) return false;
+        if (window_ && !window_->BeginFrame(dt_)) return false;
+        script_.Feed(world_->GetOrCreate<Input>(), world_->clock().time);
+        world_->Frame(dt_, dt_);
+        if (window_) window_->EndFrame();
+        ++frames_;
+        if (firstFrameMs_ < 0)
+            firstFrameMs_ =
+                std::chrono::duration<double, std::milli>(SteadyClock::now() - processStart_).count();
+        if (hooks_.afterFrame) hooks_.afterFrame(*ctx_);
+        if (!world_->fatalError().empty()) {
+            std::fprintf(stderr, "school: %s\n", world_->fatalError().c_str());
+            exitCode_ = 1;
+            return false;
+        }
+        return true;
+    }
+
+    /// Writes the report, the screenshot and the dump; the run's exit code.
+    int Finish() {
+        if (exitCode_ != 0) return exitCode_;
+        const double wall = std::chrono::duration<double>(SteadyClock::now() - loopStart_).count();
+        std::string error;
+        if (!options_.report.empty() && !WriteJson(options_.report, Report(wall), error)) return Fail(error);
+        if (!shot_.file.empty() && !SaveScreenshot(*world_, shot_, error)) return Fail(error);
+        if (!options_.dump.empty() && !WriteJson(options_.dump, DumpWorld(*world_), error))
+            return Fail(error);
+        return 0;
+    }
+
+    Window* window() const { return window_.get(); }
+
+private:
+    static int Fail(const std::string& error) {
         std::fprintf(stderr, "school: %s\n", error.c_str());
         return 1;
     }
-    InstallAssetLoaders(world, options.assetsDir, settings);
-    std::string scene = options.scene;
-    if (scene.empty()) {
-        if (settings.scenes.empty()) {
-            std::fprintf(stderr, "school: %s/scenes/index.json lists no scenes\n", options.assetsDir.c_str());
+
+    int ParseCommandLine(int argc, const char* const* argv) {
+        CommandLine cli("school");
+        AddEngineFlags(cli, options_, shot_, script_);
+        if (hooks_.addFlags) hooks_.addFlags(cli);
+        std::string error;
+        switch (cli.Parse(argc, argv, error)) {
+            case CommandLine::Result::Help:
+                std::fputs(cli.Help().c_str(), stdout);
+                return 0;
+            case CommandLine::Result::Error:
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 2;
+            case CommandLine::Result::Run:
+                break;
+        }
+        if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
+        if (options_.assetsDir.empty()) {
+            const char* env = std::getenv("SCHOOL_ASSETS");
+            options_.assetsDir = env && *env ? env : SCHOOL_DEFAULT_ASSETS;
+        }
+        dt_ = static_cast<float>(options_.dt);
+        return kGoOn;
+    }
+
+    // The data dir, the log in it and the save store.
+    int OpenDataDir() {
+        std::string reason;
+        if (!PrepareDataDir(options_.dataDir, reason)) {
+            std::fprintf(stderr, "school: data dir %s is not usable: %s\n", options_.dataDir.c_str(),
+                         reason.c_str());
             return 1;
         }
-        scene = settings.scenes.front();
-    } else if (std::find(settings.scenes.begin(), settings.scenes.end(), scene) == settings.scenes.end()) {
-        std::fprintf(stderr, "school: unknown scene '%s' (index.json lists:", scene.c_str());
-        for (auto& s : settings.scenes) std::fprintf(stderr, " %s", s.c_str());
-        std::fprintf(stderr, ")\n");
-        return 1;
+        KeptFiles::Restore(options_.dataDir);
+        Log::OpenFile(options_.dataDir + "/game.log");
+        OpenedSaveStore opened = OpenSaveStore(options_.dataDir);
+        if (!opened.store) return Fail(opened.error);
+        saves_ = std::move(opened.store);
+        currentSaves_.emplace(saves_.get());
+        return kGoOn;
     }
-    if (!world.LoadSceneNow(scene, error)) {
-        std::fprintf(stderr, "school: %s\n", error.c_str());
-        return 1;
+
+    // The registered types, the world and the game's own start-up.
+    int StartWorld() {
+        RegisterPlatformTypes();
+        if (hooks_.registerTypes) hooks_.registerTypes();
+        world_ = std::make_unique<World>();
+        world_->random().Seed(static_cast<uint64_t>(options_.seed));
+        world_->GetOrCreate<Analytics>().OpenDataDir(options_.dataDir);
+        ctx_.emplace(AppContext{options_, *world_, *saves_});
+        if (hooks_.beforeRun) {
+            const int code = hooks_.beforeRun(*ctx_);
+            if (code >= 0) return code;
+        }
+        if (!options_.headless && !DisplayAvailable()) {
+            std::fprintf(stderr,
+                         "school: no display found; run with --headless (or ./run web for the browser)\n");
+            return 1;
+        }
+        return kGoOn;
+    }
+
+    // The project settings, the asset loaders and the scene named on the command line (or build index 0).
+    int LoadStartScene() {
+        ProjectSettings settings;
+        std::string error;
+        if (!LoadProjectSettings(options_.assetsDir, settings, error)) return Fail(error);
+        InstallAssetLoaders(*world_, options_.assetsDir, settings);
+        std::string scene = options_.scene;
+        if (scene.empty()) {
+            if (settings.scenes.empty())
+                return Fail(options_.assetsDir + "/scenes/index.json lists no scenes");
+            scene = settings.scenes.front();
+        } else if (std::find(settings.scenes.begin(), settings.scenes.end(), scene) ==
+                   settings.scenes.end()) {
+            std::fprintf(stderr, "school: unknown scene '%s' (index.json lists:", scene.c_str());
+            for (auto& s : settings.scenes) std::fprintf(stderr, " %s", s.c_str());
+            std::fprintf(stderr, ")\n");
+            return 1;
+        }
+        if (!world_->LoadSceneNow(scene, error)) return Fail(error);
+        return kGoOn;
     }
 
     // Windowed: one frame per vsync, timed by the clock. Headless: fixed dt, real time simulated by the same
-    // step, as fast as the machine goes.
-    std::unique_ptr<SdlWindow> window;
-    if (!options.headless) {
-        window = SdlWindow::Open(world, WindowSettings{}, error);
-        if (!window) {
-            std::fprintf(stderr, "school: %s; run with --headless (or ./run web for the browser)\n",
-                         error.c_str());
-            return 1;
+    // step, as fast as the machine goes; the UI lays out for the screenshot's size.
+    int OpenOutput() {
+        if (!options_.headless) {
+            std::string error;
+            window_ = OpenWindow(*world_, WindowSettings{}, error);
+            if (!window_) {
+                std::fprintf(stderr, "school: %s; run with --headless (or ./run web for the browser)\n",
+                             error.c_str());
+                return 1;
+            }
+        } else if (!shot_.file.empty()) {
+            world_->GetOrCreate<Input>().SetScreenSize(shot_.width, shot_.height);
         }
-    } else if (!shot.file.empty()) {
-        world.GetOrCreate<Input>().SetScreenSize(shot.width, shot.height);  // the UI lays out for the picture
+        if (options_.headless && options_.seconds < 0 && options_.frames < 0) options_.seconds = 10;
+        loopStart_ = SteadyClock::now();
+        return kGoOn;
     }
-    if (options.headless && options.seconds < 0 && options.frames < 0) options.seconds = 10;
-    float dt = static_cast<float>(options.dt);
-    const auto loopStart = SteadyClock::now();
-    double firstFrameMs = -1;
-    long frames = 0;
-    while (true) {
-        if (options.frames >= 0 && frames >= options.frames) break;
-        if (options.seconds >= 0 && world.clock().time + 1e-9 >= options.seconds) break;
-        if (window && !window->BeginFrame(dt)) break;
-        script.Feed(world.GetOrCreate<Input>(), world.clock().time);
-        world.Frame(dt, dt);
-        if (window) window->EndFrame();
-        ++frames;
-        if (firstFrameMs < 0)
-            firstFrameMs =
-                std::chrono::duration<double, std::milli>(SteadyClock::now() - processStart).count();
-        if (hooks.afterFrame) hooks.afterFrame(ctx);
-        if (!world.fatalError().empty()) {
-            std::fprintf(stderr, "school: %s\n", world.fatalError().c_str());
-            return 1;
-        }
-    }
-    const double wall = std::chrono::duration<double>(SteadyClock::now() - loopStart).count();
 
-    if (!options.report.empty()) {
+    nlohmann::json Report(double wallSeconds) {
         nlohmann::json report;
-        report["frames"] = frames;
-        report["game_seconds"] = world.clock().time;
-        report["real_seconds"] = world.clock().realTime;
-        report["wall_seconds"] = wall;
-        report["first_frame_ms"] = firstFrameMs;
-        report["scene"] = world.sceneName();
-        report["seed"] = options.seed;
+        report["frames"] = frames_;
+        report["game_seconds"] = world_->clock().time;
+        report["real_seconds"] = world_->clock().realTime;
+        report["wall_seconds"] = wallSeconds;
+        report["first_frame_ms"] = firstFrameMs_;
+        report["scene"] = world_->sceneName();
+        report["seed"] = options_.seed;
         nlohmann::json timing = nlohmann::json::object();
         for (int p = 0; p < kFramePhaseCount; ++p)
             timing[FramePhaseName(static_cast<FramePhase>(p))] =
-                world.phaseMilliseconds()[static_cast<size_t>(p)];
+                world_->phaseMilliseconds()[static_cast<size_t>(p)];
         report["timing"] = timing;
-        if (hooks.extendReport) hooks.extendReport(ctx, report);
-        if (!WriteJson(options.report, report, error)) {
-            std::fprintf(stderr, "school: %s\n", error.c_str());
-            return 1;
+        if (hooks_.extendReport) hooks_.extendReport(*ctx_, report);
+        return report;
+    }
+
+    const AppHooks hooks_;  // a copy: in a browser the run outlives the caller's hooks
+    const SteadyClock::time_point processStart_;
+    RunOptions options_;
+    ScreenshotOptions shot_;
+    InputScript script_;
+    std::unique_ptr<SaveStore> saves_;
+    std::optional<CurrentSaveStore::Scope> currentSaves_;
+    std::unique_ptr<World> world_;
+    std::optional<AppContext> ctx_;
+    std::unique_ptr<Window> window_;
+    SteadyClock::time_point loopStart_;
+    float dt_ = 1.0f / 60.0f;
+    double firstFrameMs_ = -1;
+    long frames_ = 0;
+    int exitCode_ = 0;
+};
+
+}  // namespace
+
+int RunApp(int argc, const char* const* argv, const AppHooks& hooks) {
+    auto run = std::make_shared<AppRun>(hooks);
+    if (const int code = run->Start(argc, argv); code != AppRun::kGoOn) return code;
+    Window* window = run->window();
+    if (!window) {
+        while (run->Frame()) {
         }
+        return run->Finish();
     }
-    if (!shot.file.empty() && !SaveScreenshot(world, shot, error)) {
-        std::fprintf(stderr, "school: %s\n", error.c_str());
-        return 1;
-    }
-    if (!options.dump.empty() && !WriteJson(options.dump, DumpWorld(world), error)) {
-        std::fprintf(stderr, "school: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    window->RunFrames([run] { return run->Frame(); });
+    if (window->FramesRunAfterReturn()) return 0;  // the page calls the frames from now on
+    return run->Finish();
 }

@@ -1,5 +1,5 @@
 // The `school` executable's engine half: command line, data dir, log, saves, scene start and the
-// frame loop (headless here; the window backends call the same frame function).
+// frame loop (headless here; a Window runs the same frame function once per displayed frame).
 #pragma once
 
 #include <functional>

@@ -9,6 +9,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/character_look.h"
 #include "platform/scene/shape.h"
+#include "platform/serial/shape_types.h"
 #include "platform/ui/ui_types.h"
 
 void RegisterPlatformTypes() {

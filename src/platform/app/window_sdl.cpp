@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/app/window_keys.h"
+#include "platform/app/window_keys_sdl.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/render/render_service.h"
@@ -22,6 +22,10 @@ bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+}
+
+std::unique_ptr<Window> OpenWindow(World& world, const WindowSettings& settings, std::string& error) {
+    return SdlWindow::Open(world, settings, error);
 }
 
 SdlWindow::SdlWindow(World& world, const WindowSettings& settings) : world_(world), settings_(settings) {}

@@ -1,4 +1,4 @@
-// SdlWindow: the desktop window: SDL2 with a GL 3.3 core context, resizable, vsync, high-DPI aware. It
+// SdlWindow: the desktop Window: SDL2 with a GL 3.3 core context, resizable, vsync, high-DPI aware. It
 // feeds mouse, touch, keys and the window size to the input service, measures each frame's duration,
 // draws through the RenderService in the Render phase, and opens the sound device.
 // Cost: per frame one event poll and one buffer swap (which waits for vsync); no allocation.
@@ -9,39 +9,23 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/window.h"
 #include "platform/input/input_events.h"
 
-class World;
 class Renderer;
 
-struct WindowSettings {
-    std::string title = "School";
-    int width = 1280;   ///< Initial size in screen points. [Limit: >= 1]
-    int height = 720;   ///< [Limit: >= 1]
-    bool vsync = true;  ///< One frame per display refresh.
-    float maxFrameTime =
-        0.1f;  ///< Longer frames count as this long (a dragged window, a debugger). [s] [Limit: > 0]
-    bool openAudio = true;  ///< Open the sound device (Audio::Open with Auto).
-};
-
-/// True when DISPLAY or WAYLAND_DISPLAY is set, so a window can open.
-bool DisplayAvailable();
-
-class SdlWindow {
+class SdlWindow final : public Window {
 public:
     /// Null with `error` set (one line) when no window or GL 3.3 context can be had.
     static std::unique_ptr<SdlWindow> Open(World& world, const WindowSettings& settings, std::string& error);
-    ~SdlWindow();
+    ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    /// Handles the pending events and gives the frame's duration [s]; false once the window was closed.
-    bool BeginFrame(float& dt);
-    /// Shows the frame the Render phase drew; waits when the clock's target frame rate asks for it.
-    void EndFrame();
-
-    int drawableWidth() const { return drawable_[0]; }
-    int drawableHeight() const { return drawable_[1]; }
+    bool BeginFrame(float& dt) override;
+    void EndFrame() override;
+    int drawableWidth() const override { return drawable_[0]; }
+    int drawableHeight() const override { return drawable_[1]; }
 
 private:
     SdlWindow(World& world, const WindowSettings& settings);

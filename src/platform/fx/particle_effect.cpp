@@ -29,9 +29,14 @@ void ParticleEffect::OnDisable() {
 
 void ParticleEffect::EnsurePool() {
     rt_.played = true;
-    if (!rt_.pool.empty()) return;
-    rt_.pool.resize(static_cast<size_t>(std::clamp(maxParticles, 1, 100000)));
+    ReservePool();
 }
+
+void ParticleEffect::ReservePool() {
+    if (rt_.pool.empty()) rt_.pool.resize(static_cast<size_t>(std::clamp(maxParticles, 1, 100000)));
+}
+
+void ParticleEffect::OnPooled() { ReservePool(); }
 
 void ParticleEffect::Play() {
     if (!isActiveAndEnabled()) return;

@@ -63,7 +63,8 @@ public:
     bool IsEmitting() const { return rt_.emitting; }
 
     std::span<const Particle> particles() const { return {rt_.pool.data(), rt_.live}; }
-    /// Pool size: 0 before the first Play or Burst, then maxParticles at that time.
+    /// Pool size: 0 before the first Play or Burst (or before a template pool keeps it idle), then
+    /// maxParticles at that time.
     size_t capacity() const { return rt_.pool.size(); }
 
     /// Ages, moves and emits. The ParticleSimulation calls it every frame.
@@ -72,10 +73,12 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnPooled() override;
 
 private:
     friend class ParticleSimulation;
     void EnsurePool();
+    void ReservePool();  // sized once, to maxParticles
     void Emit(int count);
 
     // Run-time state; a copy of the component (instantiate) starts without it.

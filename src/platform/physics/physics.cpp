@@ -97,6 +97,9 @@ void Physics::OnComponentDestroyed(Component& c) {
     if (!collider || collider->link_.physics != this) return;
     const uint32_t slot = static_cast<uint32_t>(collider->link_.slot);
     entries_[slot].state = Entry::State::Dead;
+    // Unlinked, so a copy the template pool reuses registers anew when it is next created.
+    collider->link_.physics = nullptr;
+    collider->link_.slot = -1;
     --liveCount_;
     // The world tears the template store down first when it goes; nobody is left to tell then.
     if (InContact(slot) && world_.templateStore().gameObject().alive()) MakeGhost(slot);

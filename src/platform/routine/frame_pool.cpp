@@ -35,9 +35,13 @@ FramePool& FramePool::Instance() {
     return *pool;
 }
 
-void FramePool::Refill(std::size_t sizeClass) {
+FramePool::FramePool() {
+    chunks_.reserve(kClasses * 2);
+    for (std::size_t c = 0; c < ClassOf(kWarmFrame) + 1; ++c) Refill(c, kWarmBlocks);
+}
+
+void FramePool::Refill(std::size_t sizeClass, std::size_t count) {
     const std::size_t block = BlockBytes(sizeClass);
-    const std::size_t count = std::max(kMinBlocksPerChunk, kChunkBytes / block);
     auto* chunk = static_cast<unsigned char*>(::operator new(block* count));
     chunks_.push_back(chunk);
     stats_.reservedBytes += block * count;
@@ -58,7 +62,7 @@ void* FramePool::Allocate(std::size_t bytes) {
         return ::operator new(bytes);
     }
     const std::size_t c = ClassOf(bytes);
-    if (!free_[c]) Refill(c);
+    if (!free_[c]) Refill(c, std::max(kMinBlocksPerChunk, kChunkBytes / BlockBytes(c)));
     FreeBlock* b = free_[c];
     POOL_UNPOISON(b, BlockBytes(c));
     free_[c] = b->next;

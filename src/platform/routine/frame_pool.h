@@ -28,12 +28,16 @@ public:
     Stats stats() const { return stats_; }
 
 private:
-    FramePool() = default;
+    FramePool();
     static constexpr std::size_t kClasses = kLargestFrame / kGranule;
+    /// Classes up to this size start with a few free blocks, so the first call of a routine function
+    /// (a pick-up's first landing) takes no chunk in the middle of play. [bytes]
+    static constexpr std::size_t kWarmFrame = 1024;
+    static constexpr std::size_t kWarmBlocks = 8;  ///< free blocks per warm class (69 KB in all)
     struct FreeBlock {
         FreeBlock* next;
     };
-    void Refill(std::size_t sizeClass);
+    void Refill(std::size_t sizeClass, std::size_t count);
 
     FreeBlock* free_[kClasses] = {};
     std::vector<unsigned char*> chunks_;  // kept for the life of the process

@@ -39,6 +39,9 @@ RoutineScheduler::RoutineScheduler(World& world) : world_(world) {
     world.AddPhaseHook(FramePhase::Routines, this);
     world.AddPhaseHook(FramePhase::EndOfFrame, this);
     order_.reserve(64);
+    blocks_.reserve(16);
+    owners_.reserve(kBlockSize);
+    freeSlots_.reserve(kBlockSize);
     endOfFrame_.reserve(16);
     endOfFrameScratch_.reserve(16);
 }

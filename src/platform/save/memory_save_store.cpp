@@ -3,25 +3,30 @@
 #include <utility>
 
 namespace {
-template <class T, class Map>
-const T* Find(const Map& map, std::string_view key) {
-    auto it = map.find(key);
-    return it == map.end() ? nullptr : std::get_if<T>(&it->second);
-}
+constexpr const char* kKindNames[] = {"an int", "a float", "a text"};
 }  // namespace
 
+template <class T>
+const T* MemorySaveStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    const T* v = std::get_if<T>(&it->second);
+    if (!v) WarnOtherKind(key, kKindNames[Value(T{}).index()], kKindNames[it->second.index()]);
+    return v;
+}
+
 int32_t MemorySaveStore::GetInt(std::string_view key, int32_t fallback) const {
-    const int32_t* v = Find<int32_t>(values_, key);
+    const int32_t* v = Find<int32_t>(key);
     return v ? *v : fallback;
 }
 
 float MemorySaveStore::GetFloat(std::string_view key, float fallback) const {
-    const float* v = Find<float>(values_, key);
+    const float* v = Find<float>(key);
     return v ? *v : fallback;
 }
 
 std::string MemorySaveStore::GetString(std::string_view key, std::string_view fallback) const {
-    const std::string* v = Find<std::string>(values_, key);
+    const std::string* v = Find<std::string>(key);
     return v ? *v : std::string(fallback);
 }
 

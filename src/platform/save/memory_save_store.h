@@ -32,6 +32,9 @@ private:
     bool CommitGroup() override;
     void RollbackGroup() override;
     void Put(std::string_view key, Value value);
+    /// The value under `key` if it is a T; another kind logs a warning.
+    template <class T>
+    const T* Find(std::string_view key) const;
 
     Map values_;
     std::optional<Map> beforeGroup_;  // the state to return to when an open group rolls back

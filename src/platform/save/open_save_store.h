@@ -1,5 +1,6 @@
 // Opens the save store of a data folder with the backend of the target (native: SQLite).
-// Cost: creating the folder if needed, then the backend's open (SQLite: a quick_check of the file).
+// Cost: creating the folder if needed, then the backend's open (SQLite: an integrity_check of the file, a
+// read of every row and one write: ≈ 1 ms of CPU and two disk flushes).
 #pragma once
 
 #include <memory>

@@ -26,3 +26,8 @@ bool SaveStore::CheckFloat(std::string_view key, float value) {
                       static_cast<int>(key.size()), key.data()));
     return false;
 }
+
+void SaveStore::WarnOtherKind(std::string_view key, const char* wanted, const char* found) {
+    Log::Warning(Format("save store: \"%.*s\" holds %s, not %s; using the default",
+                        static_cast<int>(key.size()), key.data(), found, wanted));
+}

@@ -14,7 +14,8 @@ const char* SaveKindName(SaveKind kind);
 
 class SaveTransaction;
 
-/// Every read takes a fallback that is returned when the key is missing or holds another kind.
+/// Every read takes a fallback that is returned when the key is missing or holds another kind; a key
+/// of another kind also logs one warning naming the key and the kind it holds.
 /// Each Set replaces whatever the key held, of any kind. Not thread-safe: use one thread.
 class SaveStore {
 public:
@@ -40,6 +41,8 @@ public:
 protected:
     /// Logs the refusal of a NaN; true when the value may be stored.
     static bool CheckFloat(std::string_view key, float value);
+    /// Logs that a read of `wanted` found `found` (e.g. "text", "blob") under `key`.
+    static void WarnOtherKind(std::string_view key, const char* wanted, const char* found);
 
     enum class GroupStart { Opened, Joined, Failed };
 

@@ -6,13 +6,20 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "platform/log.h"
+#include "platform/save/set_aside.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// Moves the file and its companions to the first free save.sqlite3.corrupt-<time>[-<n>] name.
+std::string SetAside(const std::string& path, int64_t now, std::string* error) {
+    return SetFileAside(path, kCompanions, now, error);
+}
 
 int Len(std::string_view s) { return static_cast<int>(s.size()); }
 
@@ -21,34 +28,7 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
     sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", Len(text), SQLITE_STATIC);
 }
 
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
-}
-
-// Moves the file and its companions to the first free save.sqlite3.corrupt-<time>[-<n>] name.
-std::string SetAside(const std::string& path, int64_t now, std::string* error) {
-    const std::string base = Format("%s.corrupt-%lld", path.c_str(), static_cast<long long>(now));
-    std::string aside = base;
-    for (int n = 1;; ++n) {
-        bool taken = Exists(aside);
-        for (const char* c : kCompanions) taken = taken || Exists(aside + c);
-        if (!taken) break;
-        aside = Format("%s-%d", base.c_str(), n);
-    }
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) {
-        *error = ec.message();
-        return {};
-    }
-    for (const char* c : kCompanions) {
-        if (Exists(path + c)) fs::rename(path + c, aside + c, ec);
-    }
-    return aside;
-}
-
-// quick_check reports many problems in one text; the log gets the start of it, on one line.
+// integrity_check reports many problems in one text; the log gets the start of it, on one line.
 std::string OneLine(std::string text) {
     constexpr size_t kMax = 200;
     if (text.size() > kMax) text = text.substr(0, kMax) + "...";
@@ -60,39 +40,13 @@ std::string OneLine(std::string text) {
 int64_t SystemUnixTime() { return static_cast<int64_t>(std::time(nullptr)); }
 }  // namespace
 
-// One looked-up row of prefs; resetting the statement at the end ends the read at once, so the
-// next write still autocommits.
-class SqliteSaveStore::Row {
-public:
-    Row(const SqliteSaveStore& store, std::string_view key) : stmt_(store.get_) {
-        BindText(stmt_, 1, key);
-        const int rc = sqlite3_step(stmt_);
-        found_ = rc == SQLITE_ROW;
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            Log::Error(Format("save store: reading \"%.*s\" failed: %s", Len(key), key.data(),
-                              sqlite3_errmsg(store.db_)));
-        }
-    }
-    ~Row() { sqlite3_reset(stmt_); }
-    Row(const Row&) = delete;
-    Row& operator=(const Row&) = delete;
-
-    int Type() const { return found_ ? sqlite3_column_type(stmt_, 0) : SQLITE_NULL; }
-    bool Found() const { return found_; }
-    sqlite3_stmt* Stmt() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_;
-    bool found_ = false;
-};
-
 std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& dir, std::string* error,
                                                        const SqliteSaveSettings& settings) {
     const std::string path = (fs::path(dir) / kFileName).string();
-    std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(path));
+    std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(path, settings));
     Status status = store->Connect();
     if (status.verdict == Verdict::SetAside) {
-        store.reset();  // closes the file before it moves
+        store->Close();  // before the file moves
         const int64_t now = settings.unixClock ? settings.unixClock() : SystemUnixTime();
         std::string moveError;
         const std::string aside = SetAside(path, now, &moveError);
@@ -104,20 +58,35 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& dir, s
         }
         Log::Error(Format("save file %s cannot be used (%s); moved it to %s and starting from defaults",
                           path.c_str(), status.reason.c_str(), aside.c_str()));
-        store.reset(new SqliteSaveStore(path));
         status = store->Connect();
     }
     if (status.verdict != Verdict::Ok) {
         *error = Format("cannot open save file %s: %s", path.c_str(), status.reason.c_str());
         return nullptr;
     }
+    store->checkpointer_ = std::thread([s = store.get()] { s->RunCheckpoints(); });
     return store;
 }
 
 SqliteSaveStore::~SqliteSaveStore() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
     if (inGroup_) RollbackGroup();
-    for (sqlite3_stmt* s : {get_, put_, delete_, deleteAll_, begin_, commit_, rollback_}) sqlite3_finalize(s);
-    sqlite3_close(db_);  // checkpoints the WAL into the file and removes it
+    Close();  // checkpoints the WAL into the file and removes it
+}
+
+void SqliteSaveStore::Close() {
+    for (sqlite3_stmt** s : {&put_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_, &restartLog_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+    values_.clear();
 }
 
 SqliteSaveStore::Status SqliteSaveStore::Failure(int rc, const char* what) const {
@@ -171,9 +140,11 @@ SqliteSaveStore::Status SqliteSaveStore::Connect() {
     rc = sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failure(rc, "page_size");
 
+    // quick_check does not compare indexes with their tables: a log left by another save passes it
+    // and then fails every lookup by key.
     std::string answer;
-    if (Status s = FirstAnswer("PRAGMA quick_check", &answer); s.verdict != Verdict::Ok) return s;
-    if (answer != "ok") return {Verdict::SetAside, "quick_check: " + OneLine(answer)};
+    if (Status s = FirstAnswer("PRAGMA integrity_check", &answer); s.verdict != Verdict::Ok) return s;
+    if (answer != "ok") return {Verdict::SetAside, "integrity_check: " + OneLine(answer)};
     if (Status s = FirstAnswer("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &answer);
         s.verdict != Verdict::Ok) {
         return s;
@@ -181,6 +152,7 @@ SqliteSaveStore::Status SqliteSaveStore::Connect() {
     const bool hasTable = answer != "0";
     if (hasTable) {
         if (Status s = PrepareStatements(); s.verdict != Verdict::Ok) return s;  // a table of another shape
+        if (Status s = LoadRows(); s.verdict != Verdict::Ok) return s;
     }
 
     if (Status s = FirstAnswer("PRAGMA journal_mode=WAL", &answer); s.verdict != Verdict::Ok) return s;
@@ -192,13 +164,25 @@ SqliteSaveStore::Status SqliteSaveStore::Connect() {
         if (rc != SQLITE_OK) return Failure(rc, "create table");
         if (Status s = PrepareStatements(); s.verdict != Verdict::Ok) return s;
     }
+    // Writing the version it already has makes a write that restarts the log (see RunCheckpoints).
+    if (Status s = FirstAnswer("PRAGMA user_version", &answer); s.verdict != Verdict::Ok) return s;
+    const std::string restart = "PRAGMA user_version = " + answer;
+    if (Status s = Prepare(restart.c_str(), &restartLog_); s.verdict != Verdict::Ok) return s;
+    // Replaces SQLite's own checkpoint after every 1000 pages, which ran on the writing thread.
+    sqlite3_wal_hook(db_, &SqliteSaveStore::OnWalCommit, this);
+    std::error_code ec;
+    walFrames_ = fs::file_size(path_ + "-wal", ec) > 32 && !ec ? settings_.checkpointFrames : 0;
+    // The first write into a new log flushes the disk (twice when it creates the file): done here, at
+    // start-up, and not in the game's first save.
+    rc = sqlite3_step(restartLog_);
+    sqlite3_reset(restartLog_);
+    if (rc != SQLITE_DONE) return Failure(rc, "first write");
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
 }
 
 SqliteSaveStore::Status SqliteSaveStore::PrepareStatements() {
     const std::pair<const char*, sqlite3_stmt**> statements[] = {
-        {"SELECT value FROM prefs WHERE key = ?1", &get_},
         {"INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
          &put_},
         {"DELETE FROM prefs WHERE key = ?1", &delete_},
@@ -213,34 +197,86 @@ SqliteSaveStore::Status SqliteSaveStore::PrepareStatements() {
     return {};
 }
 
+// Rows whose key is not text (another program's) are left in the file: no read could reach them.
+SqliteSaveStore::Status SqliteSaveStore::LoadRows() {
+    values_.clear();
+    sqlite3_stmt* stmt = nullptr;
+    if (Status s = Prepare("SELECT key, value FROM prefs", &stmt); s.verdict != Verdict::Ok) return s;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string k(key, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        Stored v;
+        v.type = sqlite3_column_type(stmt, 1);
+        if (v.type == SQLITE_INTEGER) v.i = sqlite3_column_int64(stmt, 1);
+        if (v.type == SQLITE_FLOAT) v.f = sqlite3_column_double(stmt, 1);
+        if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
+            const void* bytes = v.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(stmt, 1))
+                                                      : sqlite3_column_blob(stmt, 1);
+            const int n = sqlite3_column_bytes(stmt, 1);
+            if (bytes) v.bytes.assign(static_cast<const char*>(bytes), static_cast<size_t>(n));
+        }
+        values_.insert_or_assign(std::move(k), std::move(v));
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? Status{} : Failure(rc, "reading every row");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reads: from memory, which holds every row as it stands in the file.
+
+namespace {
+// Only another program writes integers outside our range.
+bool FitsInt32(int64_t i) {
+    return i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max();
+}
+
+const char* KindName(int type, int64_t i) {
+    switch (type) {
+        case SQLITE_INTEGER:
+            return FitsInt32(i) ? "an int" : "an integer beyond 32 bits";
+        case SQLITE_FLOAT:
+            return "a float";
+        case SQLITE_TEXT:
+            return "a text";
+        case SQLITE_BLOB:
+            return "a blob";
+        default:
+            return "null";
+    }
+}
+}  // namespace
+
+const SqliteSaveStore::Stored* SqliteSaveStore::Find(std::string_view key, int wanted) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    const Stored& v = it->second;
+    const bool fits = v.type == wanted && (wanted != SQLITE_INTEGER || FitsInt32(v.i));
+    if (fits) return &v;
+    WarnOtherKind(key, KindName(wanted, 0), KindName(v.type, v.i));
+    return nullptr;
+}
+
 int32_t SqliteSaveStore::GetInt(std::string_view key, int32_t fallback) const {
-    Row row(*this, key);
-    if (row.Type() != SQLITE_INTEGER) return fallback;
-    const sqlite3_int64 v = sqlite3_column_int64(row.Stmt(), 0);
-    // Only another program writes integers outside our range.
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return fallback;
-    return static_cast<int32_t>(v);
+    const Stored* v = Find(key, SQLITE_INTEGER);
+    return v ? static_cast<int32_t>(v->i) : fallback;
 }
 
 float SqliteSaveStore::GetFloat(std::string_view key, float fallback) const {
-    Row row(*this, key);
-    if (row.Type() != SQLITE_FLOAT) return fallback;
-    return static_cast<float>(sqlite3_column_double(row.Stmt(), 0));
+    const Stored* v = Find(key, SQLITE_FLOAT);
+    return v ? static_cast<float>(v->f) : fallback;
 }
 
 std::string SqliteSaveStore::GetString(std::string_view key, std::string_view fallback) const {
-    Row row(*this, key);
-    if (row.Type() != SQLITE_TEXT) return std::string(fallback);
-    const unsigned char* text = sqlite3_column_text(row.Stmt(), 0);
-    const int bytes = sqlite3_column_bytes(row.Stmt(), 0);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes))
-                : std::string();
+    const Stored* v = Find(key, SQLITE_TEXT);
+    return v ? v->bytes : std::string(fallback);
 }
 
 SaveKind SqliteSaveStore::KindOf(std::string_view key) const {
-    Row row(*this, key);
-    if (!row.Found()) return SaveKind::Missing;
-    switch (row.Type()) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return SaveKind::Missing;
+    switch (it->second.type) {
         case SQLITE_INTEGER:
             return SaveKind::Int;
         case SQLITE_FLOAT:
@@ -252,51 +288,218 @@ SaveKind SqliteSaveStore::KindOf(std::string_view key) const {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Writes.
+
 void SqliteSaveStore::SetInt(std::string_view key, int32_t value) {
-    sqlite3_bind_int(put_, 2, value);
-    Write(put_, key, "saving");
+    Stored v;
+    v.type = SQLITE_INTEGER;
+    v.i = value;
+    Write(key, &v);
 }
 
 void SqliteSaveStore::SetFloat(std::string_view key, float value) {
     if (!CheckFloat(key, value)) return;
-    sqlite3_bind_double(put_, 2, static_cast<double>(value));
-    Write(put_, key, "saving");
+    Stored v;
+    v.type = SQLITE_FLOAT;
+    v.f = static_cast<double>(value);
+    Write(key, &v);
 }
 
+// The text is copied once, into the map (a key's old text buffer is reused when it is long enough).
 void SqliteSaveStore::SetString(std::string_view key, std::string_view value) {
-    BindText(put_, 2, value);
-    Write(put_, key, "saving");
+    Stored v;
+    v.type = SQLITE_TEXT;
+    v.bytes.assign(value.data() ? value.data() : "", value.size());
+    Write(key, &v);
 }
 
-void SqliteSaveStore::DeleteKey(std::string_view key) {
-    BindText(delete_, 1, key);
-    Write(delete_, key, "deleting");
+void SqliteSaveStore::DeleteKey(std::string_view key) { Write(key, nullptr); }
+
+void SqliteSaveStore::DeleteAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastWrite_ = std::chrono::steady_clock::now();
+    if (inGroup_ && groupFailed_) return;
+    const int rc = db_ ? sqlite3_step(deleteAll_) : SQLITE_CANTOPEN;
+    if (db_) sqlite3_reset(deleteAll_);
+    if (rc != SQLITE_DONE) {
+        // Rare enough to keep simple: nothing is retried, the caller sees the old values.
+        Log::Error(
+            Format("save store: deleting every key failed: %s", db_ ? sqlite3_errmsg(db_) : "no file"));
+        if (inGroup_) {
+            groupFailed_ = true;
+            if (!sqlite3_get_autocommit(db_)) Step(rollback_, "rolling back");
+            UndoGroup();
+        }
+        return;
+    }
+    if (inGroup_) undo_.push_back(Undo{{}, std::nullopt, std::move(values_)});
+    values_.clear();
+    pending_.clear();
 }
 
-void SqliteSaveStore::DeleteAll() { Write(deleteAll_, "*", "deleting"); }
+int SqliteSaveStore::Apply(std::string_view key, const Stored* value) {
+    if (!db_) return SQLITE_CANTOPEN;
+    sqlite3_stmt* stmt = value ? put_ : delete_;
+    BindText(stmt, 1, key);
+    if (value) {
+        switch (value->type) {
+            case SQLITE_INTEGER:
+                sqlite3_bind_int64(stmt, 2, value->i);
+                break;
+            case SQLITE_FLOAT:
+                sqlite3_bind_double(stmt, 2, value->f);
+                break;
+            case SQLITE_TEXT:
+                BindText(stmt, 2, value->bytes);
+                break;
+            case SQLITE_BLOB:
+                sqlite3_bind_blob(stmt, 2, value->bytes.data(), Len(value->bytes), SQLITE_STATIC);
+                break;
+            default:
+                sqlite3_bind_null(stmt, 2);
+        }
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc;
+}
+
+// Keeps the map equal to the file, and the open group able to undo the change.
+void SqliteSaveStore::Remember(std::string_view key, const Stored* value) {
+    auto it = values_.find(key);
+    if (inGroup_) {
+        Undo u;
+        u.key.assign(key.data() ? key.data() : "", key.size());
+        if (it != values_.end()) u.before = it->second;
+        undo_.push_back(std::move(u));
+    }
+    if (!value) {
+        if (it != values_.end()) values_.erase(it);
+    } else if (it == values_.end()) {
+        values_.emplace(std::string(key), *value);
+    } else {
+        Stored& s = it->second;
+        s.type = value->type;
+        s.i = value->i;
+        s.f = value->f;
+        s.bytes.assign(value->bytes);
+    }
+}
 
 // Bound texts point at the caller's memory only until the statement runs; every parameter is bound
 // again before the next run, so nothing reads them afterwards.
-void SqliteSaveStore::Write(sqlite3_stmt* stmt, std::string_view key, const char* what) {
-    if (inGroup_ && groupFailed_) {
-        sqlite3_reset(stmt);
-        return;  // the group already rolled back: nothing of it may land
+void SqliteSaveStore::Write(std::string_view key, const Stored* value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastWrite_ = std::chrono::steady_clock::now();
+    if (!checkpointError_.empty()) {
+        Log::Error("save store: " + checkpointError_);
+        checkpointError_.clear();
     }
-    if (stmt != deleteAll_) BindText(stmt, 1, key);
-    const int rc = sqlite3_step(stmt);
+    if (inGroup_ && groupFailed_) return;  // the group already rolled back: nothing of it may land
+    int rc = Apply(key, value);
+    const int code = rc & 0xff;
+    if ((code == SQLITE_CORRUPT || code == SQLITE_NOTADB || !db_) && !inGroup_) {
+        // The file broke during play (or could not be replaced last time): a fresh file, then this write.
+        if (Recover(db_ ? sqlite3_errmsg(db_) : "no file")) rc = Apply(key, value);
+    }
     if (rc == SQLITE_DONE) {
-        sqlite3_reset(stmt);
+        Remember(key, value);
+        if (!inGroup_) {
+            auto p = pending_.find(key);
+            if (p != pending_.end()) pending_.erase(p);
+            RetryPending();
+        }
         return;
     }
-    Log::Error(Format("save store: %s \"%.*s\" failed: %s", what, Len(key), key.data(), sqlite3_errmsg(db_)));
-    sqlite3_reset(stmt);
+    const std::string why = db_ ? sqlite3_errmsg(db_) : "no file";
     if (inGroup_) {
+        Log::Error(Format("save store: %s \"%.*s\" failed: %s", value ? "saving" : "deleting", Len(key),
+                          key.data(), why.c_str()));
         groupFailed_ = true;
-        if (!sqlite3_get_autocommit(db_)) Step(rollback_, "rolling back");
+        if (db_ && !sqlite3_get_autocommit(db_)) Step(rollback_, "rolling back");
+        UndoGroup();
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) Recover(why);
+        return;
+    }
+    // Logged once; it is tried again after each write that lands.
+    auto [p, fresh] = pending_.try_emplace(std::string(key));
+    p->second = value ? std::optional<Stored>(*value) : std::nullopt;
+    if (fresh) {
+        Log::Error(Format("save store: %s \"%.*s\" failed: %s; trying again after the next write",
+                          value ? "saving" : "deleting", Len(key), key.data(), why.c_str()));
     }
 }
 
+void SqliteSaveStore::RetryPending() {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        const Stored* v = it->second ? &*it->second : nullptr;
+        if (Apply(it->first, v) != SQLITE_DONE) {
+            ++it;
+            continue;
+        }
+        Remember(it->first, v);
+        it = pending_.erase(it);
+    }
+}
+
+void SqliteSaveStore::UndoGroup() {
+    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+        if (it->all) {
+            values_ = std::move(*it->all);
+        } else if (it->before) {
+            values_.insert_or_assign(it->key, std::move(*it->before));
+        } else if (auto v = values_.find(it->key); v != values_.end()) {
+            values_.erase(v);
+        }
+    }
+    undo_.clear();
+}
+
+bool SqliteSaveStore::Recover(const std::string& reason) {
+    Map keep = std::move(values_);
+    for (auto& [key, value] : pending_) {
+        if (value) {
+            keep.insert_or_assign(key, *value);
+        } else if (auto it = keep.find(key); it != keep.end()) {
+            keep.erase(it);
+        }
+    }
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Close();
+    std::string aside;
+    std::string moveError = "no file to move";
+    if (PathExists(path_)) {
+        const int64_t now = settings_.unixClock ? settings_.unixClock() : SystemUnixTime();
+        aside = SetAside(path_, now, &moveError);
+    }
+    Status status = aside.empty() && PathExists(path_) ? Status{Verdict::Fail, moveError} : Connect();
+    bool ok = status.verdict == Verdict::Ok && sqlite3_step(begin_) == SQLITE_DONE;
+    if (db_) sqlite3_reset(begin_);
+    for (auto it = keep.begin(); ok && it != keep.end(); ++it)
+        ok = Apply(it->first, &it->second) == SQLITE_DONE;
+    ok = ok && Step(commit_, "committing the rewritten values");
+    if (!ok) {
+        if (status.reason.empty()) status.reason = db_ ? sqlite3_errmsg(db_) : "no file";
+        Log::Error(
+            Format("save file %s was damaged during play (%s) and no fresh file could take its %zu "
+                   "values (%s); trying again at the next write",
+                   path_.c_str(), reason.c_str(), keep.size(), status.reason.c_str()));
+        Close();
+        values_ = std::move(keep);  // what the game holds, so it is kept for the next try
+        return false;
+    }
+    Log::Error(
+        Format("save file %s was damaged during play (%s); moved it to %s and wrote the %zu values "
+               "the game holds into a fresh file",
+               path_.c_str(), reason.c_str(), aside.empty() ? "nowhere" : aside.c_str(), keep.size()));
+    values_ = std::move(keep);
+    pending_.clear();
+    return true;
+}
+
 bool SqliteSaveStore::Step(sqlite3_stmt* stmt, const char* what) {
+    if (!stmt) return false;
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) Log::Error(Format("save store: %s failed: %s", what, sqlite3_errmsg(db_)));
     sqlite3_reset(stmt);
@@ -304,22 +507,71 @@ bool SqliteSaveStore::Step(sqlite3_stmt* stmt, const char* what) {
 }
 
 SaveStore::GroupStart SqliteSaveStore::BeginGroup() {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (inGroup_) return GroupStart::Joined;
+    if (!db_ && !Recover("no file")) return GroupStart::Failed;
     if (!Step(begin_, "beginning a transaction")) return GroupStart::Failed;
     inGroup_ = true;
     groupFailed_ = false;
+    undo_.clear();
     return GroupStart::Opened;
 }
 
 bool SqliteSaveStore::CommitGroup() {
+    std::lock_guard<std::mutex> lock(mutex_);
     inGroup_ = false;
     if (groupFailed_) return false;
-    if (Step(commit_, "committing a transaction")) return true;
+    if (Step(commit_, "committing a transaction")) {
+        undo_.clear();
+        RetryPending();
+        return true;
+    }
     if (!sqlite3_get_autocommit(db_)) Step(rollback_, "rolling back");
+    UndoGroup();
     return false;
 }
 
 void SqliteSaveStore::RollbackGroup() {
+    std::lock_guard<std::mutex> lock(mutex_);
     inGroup_ = false;
-    if (!groupFailed_ && !sqlite3_get_autocommit(db_)) Step(rollback_, "rolling back");
+    if (groupFailed_) return;
+    if (db_ && !sqlite3_get_autocommit(db_)) Step(rollback_, "rolling back");
+    UndoGroup();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checkpoints.
+
+int SqliteSaveStore::OnWalCommit(void* self, sqlite3*, const char*, int frames) {
+    static_cast<SqliteSaveStore*>(self)->walFrames_ = frames;
+    return SQLITE_OK;
+}
+
+// Copies the log into the file, then writes once so the log restarts here (the first write into a
+// restarted log flushes the disk) and not in the game's next write.
+void SqliteSaveStore::CheckpointLocked() {
+    if (!db_ || inGroup_ || walFrames_ == 0) return;
+    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(restartLog_);
+        sqlite3_reset(restartLog_);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    if (rc != SQLITE_OK) {
+        checkpointError_ = Format("copying the log into the file failed: %s", sqlite3_errmsg(db_));
+        walFrames_ = 0;  // not again before the next write
+    }
+}
+
+void SqliteSaveStore::RunCheckpoints() {
+    const auto quiet = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(settings_.quietSeconds));
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, quiet);
+        if (stopping_) break;
+        const bool isQuiet = std::chrono::steady_clock::now() - lastWrite_ >= quiet;
+        if ((isQuiet && walFrames_ >= settings_.checkpointFrames) || walFrames_ >= settings_.forceFrames)
+            CheckpointLocked();
+    }
 }

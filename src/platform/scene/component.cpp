@@ -2,6 +2,11 @@
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
+Component& Component::operator=(const Component& other) {
+    enabled_ = other.enabled_;
+    return *this;
+}
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 
 World& Component::world() const { return gameObject_->world(); }

@@ -22,7 +22,6 @@ class Component : public Object {
 public:
     Component() = default;
     Component(const Component& other);  // copies fields, not engine state
-    Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -47,6 +46,10 @@ public:
     void Invoke(std::string_view method, float delay);
 
 protected:
+    /// Copies fields, not engine state, like the copy constructor; the template pool resets a reused
+    /// copy with it (through each type's own assignment).
+    Component& operator=(const Component& other);
+
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -54,6 +57,9 @@ protected:
     virtual void Tick() {}
     virtual void LateTick() {}
     virtual void OnDestroy() {}
+    /// The template pool made this copy to keep idle (inactive, no other callback has run): take
+    /// run-time buffers here, so that spawning it allocates nothing.
+    virtual void OnPooled() {}
 
 public:
     /// Trigger contacts, delivered in the physics phase (exits before enters).
@@ -63,6 +69,7 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    friend class TemplatePool;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;       // OnCreate ran

@@ -61,10 +61,13 @@ public:
     Transform* Find(std::string_view path) const;
     /// "Root/Child/Grandchild".
     std::string Path() const;
+    /// Room for `count` children, so that many can join without allocating (a pile's holder).
+    void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
 
 private:
     friend class GameObject;
     friend class World;
+    friend class TemplatePool;
     GameObject* owner_ = nullptr;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -121,6 +124,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Component;
+    friend class TemplatePool;
     Component* Attach(std::unique_ptr<Component> c);
 
     World* world_ = nullptr;
@@ -132,6 +136,9 @@ private:
     bool keepAcrossLoads_ = false;
     bool isPrototype_ = false;  // lives in the template store, never runs
     size_t slot_ = 0;           // index in the world's object list
+    int pool_ = -1;             // part of a pooled copy: its pool, copy and place in the copy
+    int poolCopy_ = -1;
+    int poolMember_ = -1;
 };
 
 template <class T>

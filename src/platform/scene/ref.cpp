@@ -25,3 +25,10 @@ void Object::Invalidate() {
     ++s.generation;
     ref_detail::freeSlots.push_back(handle_.index);
 }
+
+void Object::Renew() {
+    if (!alive_) return;
+    ref_detail::Slot& s = ref_detail::table[handle_.index];
+    ++s.generation;
+    handle_.generation = s.generation;
+}

@@ -48,6 +48,9 @@ public:
 protected:
     /// Makes every Ref to this object read as null from now on.
     void Invalidate();
+    /// A live object takes a new handle generation: old Refs read null, new ones see it (a copy
+    /// returned to the template pool). Keeps its slot; never allocates.
+    void Renew();
 
 private:
     Handle handle_;

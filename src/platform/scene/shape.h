@@ -18,6 +18,3 @@ public:
     Vec3 center{0, 0, 0};     ///< Offset of the shape's centre from the object's origin, local. [m]
     bool castShadow = true;
 };
-
-/// Registers Shape and ShapeKind for scene files.
-void RegisterShapeTypes();

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "platform/log.h"
-#include "platform/serial/registry.h"
+#include "platform/scene/component_types.h"
 
 namespace {
 // Frame durations are floats summed into a double clock: 3 × 0.1f falls just short of 0.3f, so due
@@ -25,7 +25,11 @@ World::World() {
     templateStore_->activeSelf_ = false;
     templateStore_->activeInHierarchy_ = false;
     templateStore_->isPrototype_ = true;
-    roots_.clear();  // the store is no scene root
+    poolStore_ = NewObject("__pool", nullptr);
+    poolStore_->activeSelf_ = false;
+    poolStore_->activeInHierarchy_ = false;
+    poolStore_->isPrototype_ = true;
+    roots_.clear();  // the stores are no scene roots
     components_.reserve(1024);
     startQueue_.reserve(256);
     destroyQueue_.reserve(256);
@@ -33,6 +37,7 @@ World::World() {
 
 World::~World() {
     // Objects go first (their OnDestroy may still reach services), then the services.
+    tearingDown_ = true;
     std::vector<GameObject*> all;
     for (auto& o : objects_) all.push_back(o.get());
     for (GameObject* o : all)
@@ -88,9 +93,9 @@ void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) cons
 
 void World::UpdateActiveFlags(GameObject& root, std::vector<GameObject*>& activated,
                               std::vector<GameObject*>& deactivated) {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(root, subtree);
-    for (GameObject* o : subtree) {
+    auto subtree = objectLists_.Take();
+    CollectSubtree(root, *subtree);
+    for (GameObject* o : *subtree) {
         Transform* p = o->transform_.parent_;
         if (p) o->isPrototype_ = p->owner_->isPrototype_;
         const bool parentActive = p ? p->owner_->activeInHierarchy_ : true;
@@ -102,24 +107,25 @@ void World::UpdateActiveFlags(GameObject& root, std::vector<GameObject*>& activa
 }
 
 void World::RefreshActive(GameObject& root) {
-    std::vector<GameObject*> activated, deactivated;
-    UpdateActiveFlags(root, activated, deactivated);
+    auto activated = objectLists_.Take();
+    auto deactivated = objectLists_.Take();
+    UpdateActiveFlags(root, *activated, *deactivated);
     if (building()) return;
     // Every flag is set before any callback runs, so searches inside callbacks see the new state.
-    for (GameObject* o : deactivated) {
+    for (GameObject* o : *deactivated) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->alive()) UpdateEnabledState(*c);
         }
     }
-    RunActivation(activated);
+    RunActivation(*activated);
 }
 
 void World::RunActivation(const std::vector<GameObject*>& subtree) {
-    std::vector<Ref<Component>> pending;
+    auto pending = componentLists_.Take();
     for (GameObject* o : subtree)
-        for (auto& c : o->components_) pending.emplace_back(c.get());
-    for (Ref<Component>& ref : pending) {
+        for (auto& c : o->components_) pending->emplace_back(c.get());
+    for (Ref<Component>& ref : *pending) {
         Component* c = ref.Get();
         if (!c || !c->gameObject_->activeInHierarchy_) continue;
         if (!c->created_) {
@@ -149,42 +155,39 @@ void World::UpdateEnabledState(Component& c) {
 
 GameObject* World::Instantiate(const GameObject& source, Transform* parent) {
     std::unordered_map<uint32_t, Object::Handle> map;  // source slot -> copy handle
-    std::vector<std::pair<Component*, const TypeDesc*>> copies;
-    const Registry& reg = Registry::Get();
+    std::vector<Component*> copies;
+    const ComponentTypeHooks& types = GetComponentTypeHooks();
     BeginBuild();
     auto copyTree = [&](auto& self, const GameObject& src, Transform* under) -> GameObject* {
         GameObject* dst = NewObject(src.name, under);
-        dst->tag = src.tag;
-        dst->layer = src.layer;
-        dst->activeSelf_ = src.activeSelf_;
-        dst->transform_.localPosition_ = src.transform_.localPosition_;
-        dst->transform_.localRotation_ = src.transform_.localRotation_;
-        dst->transform_.localScale_ = src.transform_.localScale_;
+        CopyObjectFields(*dst, src);
         map[src.handle().index] = dst->handle();
         map[src.transform_.handle().index] = dst->transform_.handle();
         for (auto& c : src.components_) {
             if (!c->alive()) continue;
-            const TypeDesc* t = reg.TypeOf(*c);
-            if (!t || !t->clone) {
+            std::unique_ptr<Component> clone = types.clone ? types.clone(*c) : nullptr;
+            if (!clone) {
                 const Component& comp = *c;
                 Log::Warning(Format("Instantiate: component %s on %s cannot be copied (not registered)",
                                     typeid(comp).name(), src.transform_.Path().c_str()));
                 continue;
             }
-            Component* copy = dst->AddComponent(t->clone(*c));
+            Component* copy = dst->AddComponent(std::move(clone));
             map[c->handle().index] = copy->handle();
-            copies.emplace_back(copy, t);
+            copies.push_back(copy);
         }
         for (Transform* child : src.transform_.children_)
             if (child->owner_->alive()) self(self, *child->owner_, &dst->transform_);
         return dst;
     };
     GameObject* root = copyTree(copyTree, source, nullptr);
-    for (auto& [copy, t] : copies) {
-        VisitRefs(*t, t->storage(copy), [&](Object::Handle& h) {
-            auto it = map.find(h.index);
-            if (it != map.end() && Object::Resolve(h)) h = it->second;
-        });
+    if (types.visitRefs) {
+        auto remap = [](void* m, Object::Handle& h) {
+            auto& slots = *static_cast<std::unordered_map<uint32_t, Object::Handle>*>(m);
+            auto it = slots.find(h.index);
+            if (it != slots.end() && Object::Resolve(h)) h = it->second;
+        };
+        for (Component* copy : copies) types.visitRefs(*copy, remap, &map);
     }
     if (parent) {
         Transform& tr = root->transform_;
@@ -197,12 +200,8 @@ GameObject* World::Instantiate(const GameObject& source, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const Template& t, Transform* parent) {
-    GameObject* proto = t.prototype.Get();
-    if (!proto) {
-        Log::Warning("Instantiate: the template is empty or gone");
-        return nullptr;
-    }
-    return Instantiate(*proto, parent);
+    GameObject* proto = PrototypeOf(t, "Instantiate");
+    return proto ? Instantiate(*proto, parent) : nullptr;
 }
 
 GameObject* World::Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
@@ -216,22 +215,72 @@ GameObject* World::Instantiate(const Template& t, Vec3 position, Quat rotation, 
 
 void World::EndBuild(const std::vector<GameObject*>& builtRoots) {
     if (buildDepth_ > 0) --buildDepth_;
-    if (buildDepth_ > 0) {
-        // An outer build is still open: its EndBuild handles these subtrees too.
-        for (GameObject* r : builtRoots) scratch_.push_back(r);
-        return;
-    }
-    std::vector<GameObject*> all(scratch_.begin(), scratch_.end());
+    for (GameObject* r : builtRoots) scratch_.push_back(r);
+    // While an outer build is still open, its EndBuild handles these subtrees too.
+    if (buildDepth_ == 0) ActivateBuilt();
+}
+
+void World::ActivateBuilt() {
+    auto all = objectLists_.Take();
+    all->assign(scratch_.begin(), scratch_.end());
     scratch_.clear();
-    all.insert(all.end(), builtRoots.begin(), builtRoots.end());
     // Flags of every built subtree first, then one activation pass over all of them, so a search
     // inside any on-enable sees everything this build made.
-    std::vector<GameObject*> activated, deactivated;
-    for (GameObject* r : all) {
+    auto activated = objectLists_.Take();
+    auto deactivated = objectLists_.Take();
+    for (GameObject* r : *all) {
         if (!r->alive()) continue;
-        UpdateActiveFlags(*r, activated, deactivated);
+        UpdateActiveFlags(*r, *activated, *deactivated);
     }
-    RunActivation(activated);
+    RunActivation(*activated);
+}
+
+GameObject* World::Spawn(const GameObject& source, Transform* parent) {
+    return Wake(pool_.Take(source), parent, nullptr);
+}
+
+GameObject* World::Spawn(const Template& t, Transform* parent) {
+    GameObject* proto = PrototypeOf(t, "Spawn");
+    return proto ? Spawn(*proto, parent) : nullptr;
+}
+
+GameObject* World::Spawn(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
+    GameObject* proto = PrototypeOf(t, "Spawn");
+    if (!proto) return nullptr;
+    const std::pair<Vec3, Quat> pose(position, rotation);
+    return Wake(pool_.Take(*proto), parent, &pose);
+}
+
+GameObject* World::Wake(GameObject* copy, Transform* parent, const std::pair<Vec3, Quat>* pose) {
+    if (!copy) return nullptr;
+    if (parent) {
+        copy->transform_.parent_ = parent;
+        parent->children_.push_back(&copy->transform_);
+    } else {
+        roots_.push_back(copy);
+    }
+    if (pose) {
+        copy->transform_.SetPosition(pose->first);
+        copy->transform_.SetRotation(pose->second);
+    }
+    scratch_.push_back(copy);
+    if (!building()) ActivateBuilt();
+    return copy;
+}
+
+GameObject* World::PrototypeOf(const Template& t, const char* caller) {
+    GameObject* proto = t.prototype.Get();
+    if (!proto) Log::Warning(Format("%s: the template is empty or gone", caller));
+    return proto;
+}
+
+void World::CopyObjectFields(GameObject& to, const GameObject& from) {
+    to.tag = from.tag;
+    to.layer = from.layer;
+    to.activeSelf_ = from.activeSelf_;
+    to.transform_.localPosition_ = from.transform_.localPosition_;
+    to.transform_.localRotation_ = from.transform_.localRotation_;
+    to.transform_.localScale_ = from.transform_.localScale_;
 }
 
 void World::Destroy(GameObject* object, float delay) {
@@ -271,10 +320,15 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyNow(GameObject& object) {
     if (!object.alive()) return;
+    if (!tearingDown_) {
+        // A pooled copy goes back to its pool, and so does every one below the object.
+        if (pool_.TakeBack(object)) return;
+        pool_.TakeBackBelow(object);
+    }
     object.destroyPending_ = true;
-    std::vector<GameObject*> subtree;
-    CollectSubtree(object, subtree);
-    for (GameObject* o : subtree)
+    auto subtree = objectLists_.Take();
+    CollectSubtree(object, *subtree);
+    for (GameObject* o : *subtree)
         for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(*o->components_[i]);
     // Detach the root; the subtree goes with it.
     Transform& t = object.transform_;
@@ -285,7 +339,8 @@ void World::DestroyNow(GameObject& object) {
     } else {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
     }
-    for (GameObject* o : subtree) {
+    for (GameObject* o : *subtree) {
+        pool_.MemberLost(*o);
         o->Invalidate();
         o->transform_.Invalidate();
         o->activeInHierarchy_ = false;
@@ -404,6 +459,7 @@ void World::UnloadScene() {
     for (GameObject* r : roots_)
         if (!r->keepAcrossLoads_) doomed.push_back(r);
     for (GameObject* r : doomed) DestroyNow(*r);
+    pool_.DropGoneSources();
     destroyQueue_.clear();
     delayedCalls_.clear();
 }
@@ -478,7 +534,7 @@ void World::ScheduleCall(Component& target, std::string_view method, float delay
 
 void World::RunDelayedCalls() {
     if (delayedCalls_.empty()) return;
-    std::vector<DelayedCall> due;
+    std::vector<DelayedCall>& due = dueCalls_;  // a call made now waits in delayedCalls_ for later
     size_t keep = 0;
     for (size_t i = 0; i < delayedCalls_.size(); ++i) {
         if (delayedCalls_[i].at <= clock_.time + kTimeSlack)
@@ -487,19 +543,18 @@ void World::RunDelayedCalls() {
             delayedCalls_[keep - 1] = std::move(delayedCalls_[i]);
     }
     delayedCalls_.resize(keep);
+    const ComponentTypeHooks& types = GetComponentTypeHooks();
     for (DelayedCall& call : due) {
         Component* c = call.target.Get();
         if (!c) continue;
-        const Component& comp = *c;
-        const TypeDesc* t = Registry::Get().TypeOf(comp);
-        const MethodDesc* m = t ? t->FindMethod(call.method) : nullptr;
-        if (!m || m->arg != MethodDesc::Arg::None) {
+        if (!types.invoke || !types.invoke(*c, call.method)) {
+            const Component& comp = *c;
+            const char* name = types.typeName ? types.typeName(comp) : nullptr;
             Log::Warning(Format("Invoke: %s has no bound method %s without arguments",
-                                t ? t->name.c_str() : typeid(comp).name(), call.method.c_str()));
-            continue;
+                                name ? name : typeid(comp).name(), call.method.c_str()));
         }
-        m->invoke(*m, t->storage(c), CallArg{});
     }
+    due.clear();
 }
 
 void World::Frame(float dt, float realDt) {

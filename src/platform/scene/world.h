@@ -1,7 +1,8 @@
 // The world: every scene object, the frame phases, the engine services and scene loading.
 //
 // Cost per frame: O(components) virtual calls for the tick phases; services add their own cost.
-// Nothing allocates in a steady frame (the tick list and the destroy queue keep their capacity).
+// Nothing allocates in a steady frame: the tick list, the queues and the scratch lists keep their
+// capacity, and copies made and destroyed every few frames come from the template pool (Spawn).
 #pragma once
 
 #include <array>
@@ -14,6 +15,8 @@
 
 #include "platform/random.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scratch_lists.h"
+#include "platform/scene/template_pool.h"
 #include "platform/time.h"
 
 class World;
@@ -67,6 +70,15 @@ public:
     GameObject* Instantiate(const GameObject& source, Transform* parent = nullptr);
     GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
     GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    /// A copy like Instantiate's, from the source's template pool: no allocation once the pool has its
+    /// size (TemplatePool says what a reused copy keeps and loses). Destroying the copy gives it back.
+    /// Game code that makes short-lived copies (effects, pick-ups, money) spawns them.
+    GameObject* Spawn(const GameObject& source, Transform* parent = nullptr);
+    GameObject* Spawn(const Template& t, Transform* parent = nullptr);
+    /// The same, placed at a world pose before it wakes.
+    GameObject* Spawn(const Template& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    TemplatePool& pool() { return pool_; }
+    const TemplatePool& pool() const { return pool_; }
     /// Deferred: the object lives on until the end of this frame (or until `delay` game seconds have
     /// passed), then it and its subtree are destroyed. Destroying it again does nothing.
     void Destroy(GameObject* object, float delay = 0);
@@ -79,7 +91,7 @@ public:
     const std::vector<GameObject*>& roots() const { return roots_; }
     /// An object by path from the scene root ("School/Classroom1/Desk2"), active or not; null if none.
     GameObject* Find(std::string_view path) const;
-    /// Every component of type T that is active and enabled, in creation order.
+    /// Every component of type T that is active and enabled, in creation order. Allocates its result.
     template <class T>
     std::vector<T*> FindAll() const;
     /// Every live object (including inactive ones, excluding the template store), creation order.
@@ -143,6 +155,7 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class Component;
+    friend class TemplatePool;
 
     GameObject* NewObject(std::string name, Transform* parent);
     void Register(Component* c);
@@ -151,6 +164,14 @@ private:
                            std::vector<GameObject*>& deactivated);
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
     void RunActivation(const std::vector<GameObject*>& subtree);
+    /// On-create/on-enable of every subtree waiting in scratch_ (what EndBuild and Spawn wake).
+    void ActivateBuilt();
+    /// Puts a copy taken from the pool under `parent` (or at the root), at `pose` when given, and wakes it.
+    GameObject* Wake(GameObject* copy, Transform* parent, const std::pair<Vec3, Quat>* pose);
+    /// The template's prototype, or null with a warning naming `caller`.
+    static GameObject* PrototypeOf(const Template& t, const char* caller);
+    /// Tag, layer, active flag and local pose (not the name, which a copy may already hold).
+    static void CopyObjectFields(GameObject& to, const GameObject& from);
     void UpdateEnabledState(Component& c);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
@@ -166,6 +187,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     GameObject* templateStore_ = nullptr;
+    GameObject* poolStore_ = nullptr;  // hidden parent of the idle pooled copies
+    TemplatePool pool_{*this};
     std::vector<Component*> components_;  // tick order; null where removed, compacted at frame end
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> startScratch_;
@@ -183,6 +206,7 @@ private:
         double at;
     };
     std::vector<DelayedCall> delayedCalls_;
+    std::vector<DelayedCall> dueCalls_;
     std::vector<std::unique_ptr<Service>> services_;
     std::vector<std::type_index> serviceTypes_;
     std::array<std::vector<Service*>, kFramePhaseCount> phaseHooks_;
@@ -200,7 +224,10 @@ private:
     int buildDepth_ = 0;
     bool inTickPhase_ = false;
     bool componentsDirty_ = false;
-    std::vector<GameObject*> scratch_;
+    bool tearingDown_ = false;               // the destructor runs: pooled copies die with the rest
+    std::vector<GameObject*> scratch_;       // built subtrees waiting for the outermost EndBuild
+    ScratchLists<GameObject*> objectLists_;  // lists of objects for (possibly nested) frame work
+    ScratchLists<Ref<Component>> componentLists_;
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "platform/serial/registry.h"
 
 #include "platform/log.h"
+#include "platform/serial/component_type_hooks.h"
 
 const char* FieldKindName(FieldKind k) {
     switch (k) {
@@ -93,6 +94,7 @@ Registry& Registry::Get() {
 }
 
 Registry::Registry() {
+    InstallRegistryHooks();
     // Scene objects themselves expose a few methods to action lists.
     auto desc = std::make_unique<TypeDesc>();
     desc->name = "GameObject";

@@ -127,6 +127,9 @@ struct TypeDesc {
     std::vector<MethodDesc> methods;
     std::unique_ptr<Component> (*create)() = nullptr;
     std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+    /// Copies the fields of the second component onto the first (both of this type); null when the
+    /// type has no copy assignment.
+    void (*assign)(Component&, const Component&) = nullptr;
     /// The storage of an Object of this type (a component or a GameObject) as its fields expect.
     void* (*storage)(Object*) = nullptr;
 
@@ -187,6 +190,10 @@ bool RegisterType(const char* name, void (*describe)(TypeBuilder<C>&) = nullptr)
             if constexpr (std::is_copy_constructible_v<C>)
                 desc->clone = [](const Component& c) -> std::unique_ptr<Component> {
                     return std::make_unique<C>(static_cast<const C&>(c));
+                };
+            if constexpr (std::is_copy_assignable_v<C>)
+                desc->assign = [](Component& to, const Component& from) {
+                    static_cast<C&>(to) = static_cast<const C&>(from);
                 };
         }
         desc->storage = [](Object* o) -> void* { return static_cast<C*>(static_cast<Component*>(o)); };

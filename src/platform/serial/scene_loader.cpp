@@ -172,6 +172,54 @@ bool LoadSceneFile(World& world, const std::string& path, std::string& error) {
     return LoadSceneText(world, text, path, error);
 }
 
+namespace {
+// "pools": [{"template": "dust", "count": 8}, {"object": "Player/FootDust", "count": 4}]: idle copies
+// the template pool makes at load, so spawning them later allocates nothing.
+bool ReservePools(LoadContext& cx, const Json& pools) {
+    cx.where = {};
+    cx.where.field = "pools";
+    if (!pools.is_array())
+        return cx.Fail("expected a list of {\"template\" or \"object\", \"count\"}, got " + ShowJson(pools));
+    for (size_t i = 0; i < pools.size(); ++i) {
+        const Json& entry = pools[i];
+        cx.where.field = Indexed("pools", i);
+        if (!entry.is_object())
+            return cx.Fail("expected {\"template\" or \"object\", \"count\"}, got " + ShowJson(entry));
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (it.key() != "template" && it.key() != "object" && it.key() != "count") {
+                cx.where.field += "." + it.key();
+                return cx.Fail("unknown key (a pool has \"template\" or \"object\", and \"count\")");
+            }
+        const auto tpl = entry.find("template"), obj = entry.find("object"), count = entry.find("count");
+        if ((tpl == entry.end()) == (obj == entry.end()))
+            return cx.Fail("give exactly one of \"template\" and \"object\"");
+        const std::string base = cx.where.field;
+        cx.where.field = base + ".count";
+        if (count == entry.end()) return cx.Fail("missing");
+        if (!count->is_number_integer() || count->get<int64_t>() < 1 || count->get<int64_t>() > 4096)
+            return cx.Fail("expected a whole number of copies in 1..4096, got " + ShowJson(*count));
+        const GameObject* source = nullptr;
+        if (tpl != entry.end()) {
+            cx.where.field = base + ".template";
+            if (!tpl->is_string()) return cx.Fail("expected a template name, got " + ShowJson(*tpl));
+            const Template t = cx.world.FindTemplate(tpl->get<std::string>());
+            if (!t) {
+                const std::string& why = cx.world.GetOrCreate<SceneAssets>().lastTemplateError;
+                return cx.Fail(why.empty() ? "unknown template " + ShowJson(*tpl) : why);
+            }
+            source = t.prototype.Get();
+        } else {
+            cx.where.field = base + ".object";
+            if (!obj->is_string()) return cx.Fail("expected an object path, got " + ShowJson(*obj));
+            source = cx.world.Find(obj->get<std::string>());
+            if (!source) return cx.Fail("no object at " + ShowJson(*obj));
+        }
+        cx.world.pool().Reserve(*source, static_cast<int>(count->get<int64_t>()));
+    }
+    return true;
+}
+}  // namespace
+
 bool LoadSceneText(World& world, const std::string& text, const std::string& fileName, std::string& error) {
     Json doc;
     if (!ParseJson(text, fileName, doc, error)) return false;
@@ -182,9 +230,9 @@ bool LoadSceneText(World& world, const std::string& text, const std::string& fil
         return false;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") {
+        if (it.key() != "objects" && it.key() != "pools") {
             cx.where.field = it.key();
-            cx.Fail("unknown key (a scene file has \"objects\")");
+            cx.Fail("unknown key (a scene file has \"objects\" and \"pools\")");
             error = cx.error;
             return false;
         }
@@ -202,6 +250,7 @@ bool LoadSceneText(World& world, const std::string& text, const std::string& fil
     for (size_t i = 0; ok && i < objects->size(); ++i)
         ok = BuildObject(cx, (*objects)[i], nullptr, "", Indexed("objects", i)) != nullptr;
     ok = ok && ResolvePending(cx);
+    if (auto pools = doc.find("pools"); ok && pools != doc.end()) ok = ReservePools(cx, *pools);
     --assets.loadDepth;
     if (!ok) {
         // Nothing of the failed load stays; no callback ever ran on it.

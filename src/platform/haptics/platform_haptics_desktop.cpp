@@ -1,4 +1,4 @@
 #include "platform/haptics/haptics.h"
 
-// The web build will return its navigator.vibrate backend here; until then every target logs.
+// A desktop has nothing to vibrate: every request is logged.
 std::unique_ptr<HapticsBackend> MakePlatformHaptics() { return std::make_unique<LogHaptics>(); }

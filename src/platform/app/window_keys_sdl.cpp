@@ -1,4 +1,4 @@
-#include "platform/app/window_keys.h"
+#include "platform/app/window_keys_sdl.h"
 
 #include <SDL2/SDL_scancode.h>
 

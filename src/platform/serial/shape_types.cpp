@@ -1,5 +1,6 @@
-#include "platform/scene/shape.h"
+#include "platform/serial/shape_types.h"
 
+#include "platform/scene/shape.h"
 #include "platform/serial/registry.h"
 
 void RegisterShapeTypes() {
