@@ -25,8 +25,10 @@ void RegisterBuildingTypes() {
         t.Field("priceBoxObj", &Construction::priceBoxObj);
         t.Field("lockBoxObj", &Construction::lockBoxObj);
         t.Field("priceFiller", &Construction::priceFiller);
-        t.Field("constructionPrice", &Construction::constructionPrice);
-        t.Field("constructionHaveItems", &Construction::constructionHaveItems);
+        t.Field("constructionPrice", &Construction::constructionPrice).AtLeast(0);
+        t.Field("constructionHaveItems", &Construction::constructionHaveItems).AtLeast(0);
+        t.Check("constructionHaveItems", "<= constructionPrice",
+                [](const Construction& c) { return c.constructionHaveItems <= c.constructionPrice; });
         t.Field("priceTxt", &Construction::priceTxt);
         t.Field("needsUnlock", &Construction::needsUnlock);
         t.Field("unlocked", &Construction::unlocked);

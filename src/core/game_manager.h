@@ -13,7 +13,7 @@
 #include "feedback/vfx_manager.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
-#include "platform/serial/registry.h"
+#include "platform/serial/action_list.h"
 
 /// Player movement settings.
 struct MovementManager {

@@ -27,13 +27,13 @@ void RegisterCoreTypes() {
         t.Method("UpdateMoneyBy_10000", &ResourcesManager::UpdateMoneyBy_10000);
     });
     RegisterType<MovementManager>("MovementManager", [](TypeBuilder<MovementManager>& t) {
-        t.Field("playerMoveSpeed", &MovementManager::playerMoveSpeed);
+        t.Field("playerMoveSpeed", &MovementManager::playerMoveSpeed).AtLeast(0);
         t.Field("playerRotationSpeed", &MovementManager::playerRotationSpeed);
     });
     RegisterType<ConstructionManager>("ConstructionManager", [](TypeBuilder<ConstructionManager>& t) {
         t.Field("moneyCountPerTransfer", &ConstructionManager::moneyCountPerTransfer);
         t.Field("moneyTransferJumpPower", &ConstructionManager::moneyTransferJumpPower);
-        t.Field("moneyTransferJumpCount", &ConstructionManager::moneyTransferJumpCount);
+        t.Field("moneyTransferJumpCount", &ConstructionManager::moneyTransferJumpCount).AtLeast(1);
         t.Field("moneyTransferTime", &ConstructionManager::moneyTransferTime);
         t.Field("duplicationOfMoneyTransferInSeconds",
                 &ConstructionManager::duplicationOfMoneyTransferInSeconds);
@@ -64,13 +64,15 @@ void RegisterCoreTypes() {
         t.Field("afterBuyUpgradeEvent", &UpgradeStats::afterBuyUpgradeEvent);
         t.Field("upgradeIconTemplate", &UpgradeStats::upgradeIconTemplate);
         t.Field("name", &UpgradeStats::name);
-        t.Field("upgradeIndex", &UpgradeStats::upgradeIndex);
+        t.Field("upgradeIndex", &UpgradeStats::upgradeIndex).AtLeast(-1);
         t.Field("prices", &UpgradeStats::prices);
+        t.Check("upgradeIndex", "< the number of prices",
+                [](const UpgradeStats& u) { return u.upgradeIndex < static_cast<int>(u.prices.size()); });
         t.Field("values", &UpgradeStats::values);
     });
     RegisterType<GameManager>("GameManager", [](TypeBuilder<GameManager>& t) {
         t.Field("modifiyTargetFrameRate", &GameManager::modifiyTargetFrameRate);
-        t.Field("targetFrameRate", &GameManager::targetFrameRate);
+        t.Field("targetFrameRate", &GameManager::targetFrameRate).Above(0);
         t.Field("editMode", &GameManager::editMode);
         t.Field("resourcesManager", &GameManager::resourcesManager);
         t.Field("movementManager", &GameManager::movementManager);
@@ -79,7 +81,7 @@ void RegisterCoreTypes() {
         t.Field("hapticManager", &GameManager::hapticManager);
         t.Field("audioManager", &GameManager::audioManager);
         t.Field("VFX_Manager", &GameManager::VFX_Manager);
-        t.Field("cleanerCount", &GameManager::cleanerCount);
+        t.Field("cleanerCount", &GameManager::cleanerCount).AtLeast(0);
         t.Field("upgradeStats", &GameManager::upgradeStats);
         t.Method("LoadUpgradesValues", &GameManager::LoadUpgradesValues);
         t.Method("Upgrade_0", &GameManager::Upgrade_0);
@@ -97,7 +99,7 @@ void RegisterCoreTypes() {
         t.Field("tualet1", &GameController::tualet1);
         t.Field("lastRoomOpened", &GameController::lastRoomOpened);
         t.Field("cleanerWomen", &GameController::cleanerWomen);
-        t.Field("cleanerWomenDalodebisDro", &GameController::cleanerWomenDalodebisDro);
+        t.Field("cleanerWomenDalodebisDro", &GameController::cleanerWomenDalodebisDro).AtLeast(0);
         t.Method("SetUpGame", &GameController::SetUpGame);
     });
     RegisterType<MaterialHudBox>("MaterialHudBox", [](TypeBuilder<MaterialHudBox>& t) {

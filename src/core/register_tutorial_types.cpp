@@ -5,9 +5,8 @@
 #include "platform/serial/registry.h"
 
 void RegisterTutorialTypes() {
-    // Markers first: the controller's fields refer to them.
     RegisterType<TutorialPoint>("TutorialPoint", [](TypeBuilder<TutorialPoint>& t) {
-        t.Field("tutorialPointIndex", &TutorialPoint::tutorialPointIndex);
+        t.Field("tutorialPointIndex", &TutorialPoint::tutorialPointIndex).AtLeast(0);
         t.Field("findInstantlyNextTutorialPoint", &TutorialPoint::findInstantlyNextTutorialPoint);
         t.Field("saveStep", &TutorialPoint::saveStep);
         t.Field("tutorialView", &TutorialPoint::tutorialView);
@@ -17,7 +16,7 @@ void RegisterTutorialTypes() {
         t.Field("startTutorialAtStart", &TutorialController::startTutorialAtStart);
         t.Field("allTutorialPoints", &TutorialController::allTutorialPoints);
         t.Field("activeTutorialPoint", &TutorialController::activeTutorialPoint);
-        t.Field("activeTutorialIndex", &TutorialController::activeTutorialIndex);
+        t.Field("activeTutorialIndex", &TutorialController::activeTutorialIndex).Range(0, 12);
         t.Field("handObject", &TutorialController::handObject);
         t.Field("principlesOffice", &TutorialController::principlesOffice);
         t.Method("FindActiveTutorialPoint", &TutorialController::FindActiveTutorialPoint);

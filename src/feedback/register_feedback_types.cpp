@@ -16,7 +16,7 @@ void RegisterFeedbackTypes() {
         t.Field("name", &Sound::name);
         t.Field("clip", &Sound::clip);
         t.Field("volume", &Sound::volume);
-        t.Field("pitch", &Sound::pitch);
+        t.Field("pitch", &Sound::pitch).Above(0);
         t.Field("loop", &Sound::loop);
     });
     RegisterType<AudioManager>("AudioManager", [](TypeBuilder<AudioManager>& t) {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "platform/layer_mask.h"
 #include "platform/math.h"
 #include "platform/scene/scene.h"
-#include "platform/serial/registry.h"
 
 class CharacterAnimations;
 class CharacterController;

@@ -21,15 +21,15 @@
 #include "player/wobblinger.h"
 
 void RegisterPlayerTypes() {
-    // Records and enumerations the fields below describe themselves with must exist first.
+    // The engine types the fields below name (any order works; they only have to be registered).
     if (!Registry::Get().Find(typeid(AnimationSet))) RegisterAnimTypes();
     if (!Registry::Get().Find(typeid(Shape))) RegisterShapeTypes();
     RegisterUiTypes();
     if (Registry::Get().Find(typeid(Stacker))) return;
     // Before the player controller, whose fields point at it.
     RegisterType<Indicator>("Indicator", [](TypeBuilder<Indicator>& t) {
-        t.Field("distanceToHide", &Indicator::distanceToHide);
-        t.Field("maxDistanceToHide", &Indicator::maxDistanceToHide);
+        t.Field("distanceToHide", &Indicator::distanceToHide).AtLeast(0);
+        t.Field("maxDistanceToHide", &Indicator::maxDistanceToHide).AtLeast(0);
         t.Field("haveMaxDistance", &Indicator::haveMaxDistance);
         t.Field("indicatorObj", &Indicator::indicatorObj);
         t.Field("target", &Indicator::target);
@@ -40,10 +40,10 @@ void RegisterPlayerTypes() {
 
     RegisterType<Wobblinger>("Wobblinger", [](TypeBuilder<Wobblinger>& t) {
         t.Field("target", &Wobblinger::target);
-        t.Field("rotationSpeed", &Wobblinger::rotationSpeed);
-        t.Field("followSpeed", &Wobblinger::followSpeed);
+        t.Field("rotationSpeed", &Wobblinger::rotationSpeed).AtLeast(0);
+        t.Field("followSpeed", &Wobblinger::followSpeed).AtLeast(0);
         t.Field("multiplier", &Wobblinger::multiplier);
-        t.Field("minFixedFollowSpeed", &Wobblinger::minFixedFollowSpeed);
+        t.Field("minFixedFollowSpeed", &Wobblinger::minFixedFollowSpeed).AtLeast(0);
         t.Field("fixedFollowSpeed", &Wobblinger::fixedFollowSpeed);
         t.Field("offset", &Wobblinger::offset);
     });
@@ -55,9 +55,9 @@ void RegisterPlayerTypes() {
         t.Field("rateRange", &Stacker::rateRange);
         t.Field("haveWobblinger", &Stacker::haveWobblinger);
         t.Field("enableWobblingOnStart", &Stacker::enableWobblingOnStart);
-        t.Field("receiveTime", &Stacker::receiveTime);
-        t.Field("maxCountOf_Row", &Stacker::maxCountOf_Row);
-        t.Field("maxCountOf_Col", &Stacker::maxCountOf_Col);
+        t.Field("receiveTime", &Stacker::receiveTime).AtLeast(0);
+        t.Field("maxCountOf_Row", &Stacker::maxCountOf_Row).AtLeast(1);
+        t.Field("maxCountOf_Col", &Stacker::maxCountOf_Col).AtLeast(1);
         t.Field("distanceEachBox", &Stacker::distanceEachBox);
         t.Field("distanceEachBoxZ", &Stacker::distanceEachBoxZ);
         t.Field("distance_Y", &Stacker::distance_Y);
@@ -69,8 +69,10 @@ void RegisterPlayerTypes() {
         t.Field("rotationAxis", &Stacker::rotationAxis);
         t.Field("minRotation", &Stacker::minRotation);
         t.Field("maxRotation", &Stacker::maxRotation);
+        t.Check("maxRotation", "> minRotation when randomRotation is on",
+                [](const Stacker& s) { return !s.randomRotation || s.maxRotation > s.minRotation; });
         t.Field("testingMode", &Stacker::testingMode);
-        t.Field("testObjectsCount", &Stacker::testObjectsCount);
+        t.Field("testObjectsCount", &Stacker::testObjectsCount).AtLeast(0);
         t.Field("testObjectTemplate", &Stacker::testObjectTemplate);
         t.Field("testObjectType", &Stacker::testObjectType);
         t.Field("testSpawnedObjectsList", &Stacker::testSpawnedObjectsList);
@@ -81,7 +83,7 @@ void RegisterPlayerTypes() {
     });
     RegisterType<Resource>("Resource", [](TypeBuilder<Resource>& t) {
         t.Field("resourceCount", &Resource::resourceCount);
-        t.Field("resourceIndex", &Resource::resourceIndex);
+        t.Field("resourceIndex", &Resource::resourceIndex).AtLeast(0);
         t.Field("resourceId", &Resource::resourceId);
         t.Field("trail", &Resource::trail);
         t.Method("GotToStacker", &Resource::GotToStacker);
@@ -107,7 +109,7 @@ void RegisterPlayerTypes() {
         t.Field("moving", &PlayerMovement::moving);
         t.Field("animSpeed", &PlayerMovement::animSpeed);
         t.Field("groundCheck", &PlayerMovement::groundCheck);
-        t.Field("groundDistance", &PlayerMovement::groundDistance);
+        t.Field("groundDistance", &PlayerMovement::groundDistance).AtLeast(0);
         t.Field("gravity", &PlayerMovement::gravity);
         t.Field("forwardCheckerGizmoColor", &PlayerMovement::forwardCheckerGizmoColor);
         t.Method("FixGravity", &PlayerMovement::FixGravity);
@@ -131,8 +133,8 @@ void RegisterPlayerTypes() {
             t.Method("FootstepRight", &CharAnimationEventController::FootstepRight);
         });
     RegisterType<PlayerController>("PlayerController", [](TypeBuilder<PlayerController>& t) {
-        t.Field("playerBookStackCapacity", &PlayerController::playerBookStackCapacity);
-        t.Field("playerToiletStackCapacity", &PlayerController::playerToiletStackCapacity);
+        t.Field("playerBookStackCapacity", &PlayerController::playerBookStackCapacity).AtLeast(0);
+        t.Field("playerToiletStackCapacity", &PlayerController::playerToiletStackCapacity).AtLeast(0);
         t.Field("playerMovement", &PlayerController::playerMovement);
         t.Field("stacker", &PlayerController::stacker);
         t.Field("stackerToiletPapers", &PlayerController::stackerToiletPapers);

@@ -7,7 +7,7 @@
 
 #include "platform/routine/routine.h"
 #include "platform/scene/scene.h"
-#include "platform/serial/registry.h"
+#include "platform/serial/action_list.h"
 
 class UiImage;
 

@@ -18,8 +18,8 @@ void RegisterCameraDirectorTypes() {
         t.Field("targetCamera", &CameraController::targetCamera);
         t.Field("followWithcode", &CameraController::followWithcode);
         t.Field("onlyHorizontal", &CameraController::onlyHorizontal);
-        t.Field("firstCameraHelperIndex", &CameraController::firstCameraHelperIndex);
-        t.Field("followSpeed", &CameraController::followSpeed);
+        t.Field("firstCameraHelperIndex", &CameraController::firstCameraHelperIndex).AtLeast(0);
+        t.Field("followSpeed", &CameraController::followSpeed).AtLeast(0);
     });
     RegisterType<VirtualCameraController>(
         "VirtualCameraController", [](TypeBuilder<VirtualCameraController>& t) {
@@ -29,7 +29,7 @@ void RegisterCameraDirectorTypes() {
             t.Field("commonCameraHelper", &VirtualCameraController::commonCameraHelper);
             t.Field("mainCameraHelpersList", &VirtualCameraController::mainCameraHelpersList);
             t.Field("targetesList", &VirtualCameraController::targetesList);
-            t.Field("transitionSeconds", &VirtualCameraController::transitionSeconds);
+            t.Field("transitionSeconds", &VirtualCameraController::transitionSeconds).AtLeast(0);
             t.Method("SetUpOffsets", &VirtualCameraController::SetUpOffsets);
             t.Method("StartCameraTransitionToCommonCameraHelperRoutine",
                      &VirtualCameraController::StartCameraTransitionToCommonCameraHelperRoutine);
@@ -37,10 +37,10 @@ void RegisterCameraDirectorTypes() {
             t.Method("RemoveCameraFromTarget", &VirtualCameraController::RemoveCameraFromTarget);
         });
     RegisterType<CameraShaker>("CameraShaker", [](TypeBuilder<CameraShaker>& t) {
-        t.Field("defaultFOV", &CameraShaker::defaultFOV);
-        t.Field("changedFOV", &CameraShaker::changedFOV);
-        t.Field("ShakeAmplitude", &CameraShaker::ShakeAmplitude);
-        t.Field("shakeTime", &CameraShaker::shakeTime);
+        t.Field("defaultFOV", &CameraShaker::defaultFOV).Above(0).Below(180);
+        t.Field("changedFOV", &CameraShaker::changedFOV).Above(0).Below(180);
+        t.Field("ShakeAmplitude", &CameraShaker::ShakeAmplitude).AtLeast(0);
+        t.Field("shakeTime", &CameraShaker::shakeTime).AtLeast(0);
         t.Field("VirtualCamera_1", &CameraShaker::VirtualCamera_1);
         t.Method("VitomShake", &CameraShaker::VitomShake);
         t.Method("Shake", &CameraShaker::Shake);

@@ -9,13 +9,13 @@
 void RegisterPresentationTypes() {
     RegisterType<SplashScreenController>(
         "SplashScreenController", [](TypeBuilder<SplashScreenController>& t) {
-            t.Field("sceneIndexToLoad", &SplashScreenController::sceneIndexToLoad);
+            t.Field("sceneIndexToLoad", &SplashScreenController::sceneIndexToLoad).AtLeast(0);
         });
     RegisterType<FPSCounter>("FPSCounter", [](TypeBuilder<FPSCounter>& t) {
         t.Field("displayFPS", &FPSCounter::displayFPS);
         t.Field("FPSDisplayTxt", &FPSCounter::FPSDisplayTxt);
         t.Field("clampFps", &FPSCounter::clampFps);
-        t.Field("fpsCount", &FPSCounter::fpsCount);
+        t.Field("fpsCount", &FPSCounter::fpsCount).Above(0);
         t.Method("SetUpFPSCounter", &FPSCounter::SetUpFPSCounter);
     });
     RegisterType<PanelPose>("PanelPose",

@@ -20,7 +20,7 @@ void RegisterSettingsTypes() {
     });
     RegisterType<DebugPanel>("DebugPanel", [](TypeBuilder<DebugPanel>& t) {
         t.Field("statsText", &DebugPanel::statsText);
-        t.Field("averageSeconds", &DebugPanel::averageSeconds);
+        t.Field("averageSeconds", &DebugPanel::averageSeconds).Above(0);
         t.Method("ClearAllData", &DebugPanel::ClearAllData);
         t.Method("UpdateMoneyBy_100", &DebugPanel::UpdateMoneyBy_100);
         t.Method("UpdateMoneyBy_1000", &DebugPanel::UpdateMoneyBy_1000);

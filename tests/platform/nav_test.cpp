@@ -269,6 +269,62 @@ TEST(NavBuild, NoSurfaceOrNoFloorMeansNoPathAndOneWarning) {
     }
 }
 
+// A grid too large to build is refused before Recast allocates it (a 2 km floor once took 5 GB, one
+// at 2^31 m overflowed Recast's sizes, a NaN pose gave NaN bounds); the largest allowed still builds.
+TEST(NavBuild, GridsBeyondTheBoundAreRefusedWithOneErrorNamingTheSurface) {
+    struct Case {
+        float side;      // floor edge [m]
+        float cellSize;  // [m]
+        bool built;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {2000, 0.2f, false}, {5000, 0.2f, false}, {2147483648.0f, 0.2f, false},
+        {nan, 0.2f, false},  {1e30f, 10, false},  {200, 0.01f, false},
+        {40, 0.2f, true},    {2000, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        Level l;
+        l.surface->cellSize = c.cellSize;
+        l.Floor(-c.side / 2, -c.side / 2, c.side / 2, c.side / 2);
+        EXPECT_EQ(l.nav.Build(), c.built);
+        EXPECT_EQ(l.nav.hasMesh(), c.built);
+        EXPECT_EQ(l.log.Count(LogLevel::Error, "NavSurface on Level"), c.built ? 0 : 1);
+        if (!c.built) {
+            EXPECT_EQ(l.log.Count(LogLevel::Error, std::isfinite(c.side) ? "cells" : "finite"), 1);
+        }
+    }
+}
+
+// Settings at the ends of their registered limits build (or find nothing walkable) without harm: Recast
+// counts clearances in voxels, so a fine grid with tall agents makes very large counts.
+TEST(NavBuild, SettingsAtTheEndsOfTheirLimitsBuildSafely) {
+    struct Case {
+        float cellSize, cellHeight, agentRadius, agentHeight, agentClimb, maxSlope;
+    };
+    const Case cases[] = {
+        {0.01f, 0.01f, 10, 100, 100, 89}, {0.01f, 0.01f, 0, 0.01f, 0, 0}, {10, 10, 10, 100, 100, 89},
+        {10, 10, 0, 0.01f, 0, 0},         {0.01f, 10, 0, 100, 0, 45},     {10, 0.01f, 10, 0.01f, 100, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cellSize);
+        Level l;
+        l.surface->cellSize = c.cellSize;
+        l.surface->cellHeight = c.cellHeight;
+        l.surface->agentRadius = c.agentRadius;
+        l.surface->agentHeight = c.agentHeight;
+        l.surface->agentClimb = c.agentClimb;
+        l.surface->maxSlope = c.maxSlope;
+        l.Floor(-2, -2, 2, 2);
+        l.Wall(0, -2, 0, 1);
+        l.nav.Build();
+        std::vector<Vec3> path;
+        l.nav.FindPath({-1.5f, 0, -1.5f}, {1.5f, 0, -1.5f}, path);
+        EXPECT_EQ(l.log.Count(LogLevel::Error), 0);
+    }
+}
+
 TEST(NavBuild, BuildsOnceAtTheFirstNavigationPhaseAndDropsTheMeshWithTheSurface) {
     Level l;
     l.Floor(-5, -5, 5, 5);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/app/app.h"
+#include "platform/serial/load_context.h"
 #include "serial_test_types.h"
 #include "support/temp_dir.h"
 
@@ -34,6 +36,14 @@ std::string Probe(const std::string& fields) {
 }
 
 std::string Call(const std::string& call) { return Probe(R"("onUse": [)" + call + "]"); }
+
+// School/Door with one engine component of `type` and the given fields.
+std::string Engine(const std::string& type, const std::string& fields) {
+    return InSchool(R"({"name": "Door", "components": [{"type": ")" + type + "\", " + fields + "}]}");
+}
+
+const std::string k1MB(1'000'000, 'x');
+const std::string k100KB(100'000, 'x');
 
 struct Case {
     std::string text;
@@ -173,12 +183,71 @@ std::vector<Case> BadScenes() {
          {"object \"School/x\" field \"bad\": unknown key"}},  // fine in a scene; the next object fails
         {Probe(R"("spawn": "nope")"), {"component TestProbe field \"spawn\": unknown template \"nope\""}},
         {Probe(R"("spawn": ["box"])"), {"field \"spawn\": expected a template name or null"}},
+        // Values outside the field's registered limit.
+        {Probe(R"("speed": -1)"),
+         {"component TestProbe field \"speed\": expected a number in 0..100, got -1"}},
+        {Probe(R"("size": [3, 0])"), {"field \"size\": expected [x, y] with each > 0, got [3,0]"}},
+        {Probe(R"("numbers": [1, -2])"), {"field \"numbers[1]\": expected a whole number >= 0, got -2"}},
+        {Probe(R"("audio": {"sounds": [{"volume": 2}]})"),
+         {"field \"audio.sounds[0].volume\": expected a number in 0..1, got 2"}},
+        {Engine("NavSurface", R"("cellSize": 0)"),
+         {"object \"School/Door\" component NavSurface field \"cellSize\": expected a number in 0.01..10, "
+          "got 0"}},
+        {Engine("NavSurface", R"("cellSize": 1e30)"), {"field \"cellSize\": expected a number in 0.01..10"}},
+        {Engine("NavSurface", R"("cellHeight": 0)"), {"field \"cellHeight\": expected a number in 0.01..10"}},
+        {Engine("NavSurface", R"("agentHeight": 0)"),
+         {"field \"agentHeight\": expected a number in (0, 100]"}},
+        {Engine("NavSurface", R"("maxSlope": 90)"),
+         {"field \"maxSlope\": expected a number in 0..89, got 90"}},
+        {Engine("NavSurface", R"("searchExtents": [2, 0, 2])"),
+         {"field \"searchExtents\": expected [x, y, z] with each in (0, 1000]"}},
+        {Engine("NavArea", R"("areaId": 16)"),
+         {"field \"areaId\": expected a whole number in 1..15, got 16"}},
+        {Engine("NavAgent", R"("acceleration": 0)"),
+         {"field \"acceleration\": expected a number > 0, got 0"}},
+        {Engine("BoxCollider", R"("size": [1, -1, 1])"),
+         {"field \"size\": expected [x, y, z] with each >= 0"}},
+        {Engine("SphereCollider", R"("radius": -0.5)"),
+         {"field \"radius\": expected a number >= 0, got -0.5"}},
+        {Engine("CapsuleCollider", R"("radius": 1, "height": 1)"),
+         {"component CapsuleCollider field \"height\": expected >= 2 * radius, got 1"}},
+        {Engine("ParticleEffect", R"("maxParticles": 2147483647)"),
+         {"field \"maxParticles\": expected a whole number in 1..100000, got 2147483647"}},
+        {Engine("ParticleEffect", R"("burstCount": -1)"),
+         {"field \"burstCount\": expected a whole number >= 0"}},
+        {Engine("ParticleEffect", R"("lifetime": -1)"),
+         {"field \"lifetime\": expected a number > 0, got -1"}},
+        {Engine("Camera", R"("fieldOfView": -1e6)"),
+         {"field \"fieldOfView\": expected a number in (0, 180)"}},
+        {Engine("Camera", R"("nearClip": 2, "farClip": 1)"),
+         {"component Camera field \"farClip\": expected > nearClip, got 1"}},
+        // Poses: each number within bounds, and the world pose a tree multiplies out to as well.
+        {InSchool(R"({"name": "D", "position": [1e30, 0, 0]})"),
+         {"object \"School/D\" field \"position\": expected [x, y, z] with each in -100000..100000"}},
+        {InSchool(R"({"name": "D", "scale": [1, -1e30, 1]})"),
+         {"field \"scale\": expected [x, y, z] with each"}},
+        {InSchool(
+             R"({"name": "D", "scale": [1e5, 1, 1], "children": [{"name": "E", "scale": [100, 1, 1]}]})"),
+         {"object \"School/D/E\" field \"scale\": the world scale it gives, [1e+07, 1, 1], is outside"}},
+        // What a file says is echoed in part: a 1 MB name, a 100 KB tag, key, type or path.
+        {InSchool(R"({"name": ")" + k1MB + "\"}"),
+         {"field \"name\": an object name has at most 256 characters, got 1000000"}},
+        {InSchool(R"({"name": "D", "tag": ")" + k100KB + "\"}"), {"field \"tag\": a tag has at most 256"}},
+        {InSchool(R"({"name": "D", ")" + k100KB + "\": 1}"),
+         {"object \"School/D\" field \"xxx", "...", "unknown key"}},
+        {InSchool(R"({"name": "D", "components": [{"type": ")" + k100KB + "\"}]}"),
+         {"unknown component type \"xxxx", "..."}},
+        {Probe(R"("target": ")" + k100KB + "\""), {"field \"target\": no object at \"xxx", "..."}},
+        {InSchool(R"({"name": ")" + k100KB + "\n\"}"), {"game.json: invalid JSON", "last read", "..."}},
+        {InSchool(R"({"template": ")" + k100KB + "\"}"),
+         {"field \"template\": unknown template \"xxx", "..."}},
     };
 }
 
 struct SerialErrors : ::testing::Test {
     SerialErrors() {
         RegisterTypes();
+        RegisterPlatformTypes();
         world.SetLayerNames(kLayers);
         ServeTemplates(world, kTemplates);
         // Something the failed loads must leave alone; its receiver also hears every OnCreate/OnDestroy.
@@ -200,6 +269,7 @@ TEST_F(SerialErrors, BadScenesFailWithOneLineNamingFileObjectAndField) {
         std::string error;
         EXPECT_FALSE(LoadSceneText(world, c.text, "game.json", error)) << c.text;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_LE(error.size(), kMaxErrorLine) << error.substr(0, 1000);
         const bool namesFile = error.rfind("game.json:", 0) == 0 || error.rfind("templates/", 0) == 0;
         EXPECT_TRUE(namesFile) << error;
         for (const std::string& m : c.mentions)

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/app.h"
 #include "serial_test_types.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -40,8 +47,82 @@ const char* kScene = R"({"objects": [
     {"template": "crate", "name": "Crate1", "position": [5, 0, 0],
      "components": [{"type": "TestProbe", "count": 42, "target": "School/Bell"}], "children": [{"name": "Sticker"}]},
     {"name": "Hidden", "active": false, "layer": 2}
-   ]}
+   ]},
+  {"name": "Grounds", "components": [{"type": "BoxCollider", "size": [10, 0.2, 10]},
+                                     {"type": "NavSurface", "cellSize": 0.25, "searchExtents": [1, 2, 1]}],
+   "children": [{"name": "Walker", "position": [1, 0.1, 1], "components": [
+     {"type": "NavAgent", "speed": 2, "stoppingDistance": 0.1},
+     {"type": "ParticleEffect", "burstCount": 3, "maxParticles": 20, "lifetime": 0.5},
+     {"type": "Camera", "fieldOfView": 50, "nearClip": 0.5}]}]}
 ]})";
+
+// Values outside what a field documents, or sizes and names no scene needs: each was once accepted
+// silently or crashed the navigation build. `refused`: the load must fail; otherwise it may load but
+// must neither crash nor allocate without bound.
+struct Hostile {
+    const char* object;  // "Grounds" or "Grounds/Walker"
+    const char* type;    // a component type, or null for the object's own keys
+    std::string key;
+    Json value;
+    bool refused = true;
+};
+
+std::string Long(size_t n) { return std::string(n, 'x'); }
+
+const std::vector<Hostile>& HostileValues() {
+    static const std::vector<Hostile> kValues = {
+        {"Grounds", "NavSurface", "cellSize", 0},
+        {"Grounds", "NavSurface", "cellSize", 1e30},
+        {"Grounds", "NavSurface", "cellSize", -1},
+        {"Grounds", "NavSurface", "cellSize", 1e-30},
+        {"Grounds", "NavSurface", "cellHeight", 0},
+        {"Grounds", "NavSurface", "cellHeight", 1e30},
+        {"Grounds", "NavSurface", "agentHeight", 1e30},
+        {"Grounds", "NavSurface", "agentHeight", -1},
+        {"Grounds", "NavSurface", "agentRadius", 1e30},
+        {"Grounds", "NavSurface", "agentRadius", -1},
+        {"Grounds", "NavSurface", "agentClimb", 1e30},
+        {"Grounds", "NavSurface", "maxSlope", 1e6},
+        {"Grounds", "NavSurface", "searchExtents", {0, 0, 0}},
+        {"Grounds", "NavSurface", "searchExtents", {1e30, 1, 1}},
+        {"Grounds", "BoxCollider", "size", {-1, 1, 1}},
+        {"Grounds", "BoxCollider", "size", {2000, 0.2, 2000}, false},  // the grid is bounded at build
+        {"Grounds", "BoxCollider", "size", {2147483648.0, 1, 1}, false},
+        {"Grounds", nullptr, "scale", {1e4, 1, 1e4}, false},
+        {"Grounds/Walker", "NavAgent", "speed", -1},
+        {"Grounds/Walker", "NavAgent", "acceleration", 0},
+        {"Grounds/Walker", "NavAgent", "stoppingDistance", -1e6},
+        {"Grounds/Walker", "ParticleEffect", "maxParticles", 2147483647},
+        {"Grounds/Walker", "ParticleEffect", "maxParticles", 0},
+        {"Grounds/Walker", "ParticleEffect", "burstCount", -1},
+        {"Grounds/Walker", "ParticleEffect", "lifetime", -1},
+        {"Grounds/Walker", "ParticleEffect", "startSize", -1},
+        {"Grounds/Walker", "ParticleEffect", "coneAngle", 1e6},
+        {"Grounds/Walker", "Camera", "fieldOfView", -1e6},
+        {"Grounds/Walker", "Camera", "fieldOfView", 180},
+        {"Grounds/Walker", "Camera", "farClip", 0.1},  // nearer than nearClip
+        {"Grounds/Walker", nullptr, "position", {1e30, 0, 0}},
+        {"Grounds/Walker", nullptr, "scale", {1, -1e30, 1}},
+        {"Grounds/Walker", nullptr, "name", Long(100000)},
+        {"Grounds/Walker", nullptr, "tag", Long(100000)},
+        {"Grounds/Walker", nullptr, Long(100000), 1},  // an unknown key of 100 KB
+    };
+    return kValues;
+}
+
+// Puts one hostile value into the parsed scene.
+std::string Inject(const std::string& text, const Hostile& h) {
+    Json doc = Json::parse(text);
+    Json* o = &doc["objects"][1];
+    if (std::string(h.object) == "Grounds/Walker") o = &(*o)["children"][0];
+    if (!h.type) {
+        (*o)[h.key] = h.value;
+        return doc.dump();
+    }
+    for (Json& c : (*o)["components"])
+        if (c["type"] == h.type) c[h.key] = h.value;
+    return doc.dump();
+}
 
 // Values a mutation may put anywhere: every JSON type, paths, names and shapes the loader knows.
 Json Replacement(std::mt19937& rng, const std::vector<Json*>& nodes) {
@@ -49,7 +130,8 @@ Json Replacement(std::mt19937& rng, const std::vector<Json*>& nodes) {
         "abc",   "#self",        "#root",     "#root/Lid", "#self/Lid",    "School/Bell",     "Nowhere",
         "crate", "#ff0000",      "Busy",      "Player",    "Ping",         "audio.PlayAudio", "",
         "/",     "School//Bell", "SetActive", "TestProbe", "TestReceiver", "TestSound"};
-    switch (rng() % 14) {
+    static const double kEdges[] = {0, -1, -1e6, 1e30, -1e30, 1e-30, 2147483647.0, 2147483648.0};
+    switch (rng() % 16) {
         case 0:
             return kTexts[rng() % std::size(kTexts)];
         case 1:
@@ -76,6 +158,10 @@ Json Replacement(std::mt19937& rng, const std::vector<Json*>& nodes) {
             return {{"template", "crate"}};
         case 12:
             return 4294967296LL;
+        case 13:
+            return kEdges[rng() % std::size(kEdges)];
+        case 14:
+            return std::string(1000 + rng() % 5000, 'n');  // longer than a name may be
         default:
             return *nodes[rng() % nodes.size()];  // a copy of another part of the file
     }
@@ -192,44 +278,130 @@ std::string Mutate(const std::string& s, std::mt19937& rng) {
     }
 }
 
+// What one fuzzed scene did. In fork mode these are the child's exit codes; anything else is a crash.
+enum class Outcome { Loaded = 10, Refused, SilentlyAccepted, BadMessage, LeftObjects, NonFinitePose };
+
+// Error lines echo at most a few hundred characters of what the file said.
+constexpr size_t kLongestError = 600;
+
+struct FuzzCase {
+    std::string scene;
+    TemplateTexts templates;
+    const Hostile* hostile = nullptr;  // the one value put in, when the case is a hostile one
+};
+
+FuzzCase MakeCase(std::mt19937& rng) {
+    FuzzCase c{kScene, {{"crate", kCrate}}};
+    if (rng() % 4 == 0) {
+        const auto& values = HostileValues();
+        c.hostile = &values[rng() % values.size()];
+        c.scene = Inject(c.scene, *c.hostile);
+        return c;
+    }
+    std::string& victim = rng() % 5 == 0 ? c.templates["crate"] : c.scene;
+    victim = Mutate(victim, rng);
+    return c;
+}
+
+std::string Describe(const Hostile* h) {
+    if (!h) return "a mutation";
+    return std::string(h->object) + " " + (h->type ? h->type : "object") + "." + h->key.substr(0, 20) +
+           " = " + h->value.dump().substr(0, 30);
+}
+
+Outcome RunCase(const FuzzCase& c, std::string& error) {
+    World world;
+    world.SetLayerNames(kLayers);
+    ServeTemplates(world, c.templates);
+    if (LoadSceneText(world, c.scene, "fuzz.json", error)) {
+        for (Probe* p : world.FindAll<Probe>()) {
+            p->Use();
+            p->Buy(0);
+        }
+        for (int frame = 0; frame < 3; ++frame) world.Frame(0.1f, 0.1f);  // builds the navigation mesh
+        if (DumpWorld(world).dump().empty()) return Outcome::BadMessage;
+        bool finite = true;
+        world.ForEachObject([&](const GameObject& o) {
+            const Vec3 p = o.transform().position(), s = o.transform().lossyScale();
+            for (int k = 0; k < 3; ++k) finite = finite && std::isfinite(p[k]) && std::isfinite(s[k]);
+        });
+        if (!finite) return Outcome::NonFinitePose;
+        return c.hostile && c.hostile->refused ? Outcome::SilentlyAccepted : Outcome::Loaded;
+    }
+    if (error.empty() || error.find('\n') != std::string::npos || error.size() > kLongestError)
+        return Outcome::BadMessage;
+    size_t objects = 0;
+    world.ForEachObject([&](const GameObject&) { ++objects; });
+    if (objects != 0 || !world.roots().empty()) return Outcome::LeftObjects;
+    return Outcome::Refused;
+}
+
+// SERIAL_FUZZ_FORK=1 runs every case in a child process and counts crashes instead of stopping at the
+// first (for measuring a loader that still crashes; run it under ASan with a memory cap, e.g.
+// ASAN_OPTIONS=max_allocation_size_mb=2048:hard_rss_limit_mb=3000).
 TEST(SerialFuzz, MutatedScenesNeverCrashAndFailWithAMessage) {
     RegisterTypes();
+    RegisterPlatformTypes();
+    LogCapture quiet;  // navigation warnings of broken floors
+    const bool fork = std::getenv("SERIAL_FUZZ_FORK") != nullptr;
     std::mt19937 rng(20240611);
-    constexpr int kCases = 2000;
-    int loaded = 0, failed = 0;
+    constexpr int kCases = 2500;
+    int loaded = 0, failed = 0, hostile = 0, silent = 0, crashed = 0, badMessages = 0;
     for (int i = 0; i < kCases; ++i) {
-        std::string scene = kScene;
-        TemplateTexts templates = {{"crate", kCrate}};
-        std::string& victim = rng() % 5 == 0 ? templates["crate"] : scene;
-        const std::string mutated = Mutate(victim, rng);
-        victim = mutated;
-
-        World world;
-        world.SetLayerNames(kLayers);
-        ServeTemplates(world, templates);
+        const FuzzCase c = MakeCase(rng);
+        hostile += c.hostile != nullptr;
         std::string error;
-        if (LoadSceneText(world, scene, "fuzz.json", error)) {
-            ++loaded;
-            for (Probe* p : world.FindAll<Probe>()) {
-                p->Use();
-                p->Buy(0);
+        Outcome outcome;
+        if (fork) {
+            std::fflush(nullptr);
+            const pid_t pid = ::fork();
+            if (pid == 0) _exit(static_cast<int>(RunCase(c, error)));
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (code < static_cast<int>(Outcome::Loaded) || code > static_cast<int>(Outcome::NonFinitePose)) {
+                ++crashed;
+                std::printf("fuzz: case %d crashed (%s)\n", i, Describe(c.hostile).c_str());
+                continue;
             }
-            world.Frame(0.1f, 0.1f);
-            EXPECT_FALSE(DumpWorld(world).dump().empty());
+            outcome = static_cast<Outcome>(code);
         } else {
-            ++failed;
-            ASSERT_FALSE(error.empty()) << "case " << i << ": " << mutated;
-            ASSERT_EQ(error.find('\n'), std::string::npos) << error;
-            size_t objects = 0;
-            world.ForEachObject([&](const GameObject&) { ++objects; });
-            ASSERT_EQ(objects, 0u) << "case " << i << " left objects behind: " << error;
-            ASSERT_TRUE(world.roots().empty());
+            outcome = RunCase(c, error);
+        }
+        switch (outcome) {
+            case Outcome::Loaded:
+                ++loaded;
+                break;
+            case Outcome::Refused:
+                ++failed;
+                break;
+            case Outcome::SilentlyAccepted:
+                ++silent;
+                ADD_FAILURE() << "case " << i << " loaded " << Describe(c.hostile);
+                break;
+            case Outcome::BadMessage:
+                ++badMessages;
+                ADD_FAILURE() << "case " << i << " (" << Describe(c.hostile)
+                              << "): not one short line: " << error.substr(0, 300);
+                break;
+            case Outcome::LeftObjects:
+                ADD_FAILURE() << "case " << i << " left objects behind: " << error.substr(0, 300);
+                break;
+            case Outcome::NonFinitePose:
+                ++silent;
+                ADD_FAILURE() << "case " << i
+                              << " loaded and gave a NaN or infinite pose: " << Describe(c.hostile);
+                break;
         }
     }
     // Both paths must be exercised, or the mutations are too weak (or too strong) to test anything.
     EXPECT_GT(loaded, kCases / 20);
     EXPECT_GT(failed, kCases / 4);
-    std::printf("fuzz: %d loaded, %d failed\n", loaded, failed);
+    EXPECT_EQ(crashed, 0);
+    std::printf(
+        "fuzz: %d cases (%d hostile): %d loaded, %d failed, %d silently accepted, %d crashed, %d bad "
+        "messages\n",
+        kCases, hostile, loaded, failed, silent, crashed, badMessages);
 }
 
 }  // namespace

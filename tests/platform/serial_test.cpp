@@ -288,12 +288,60 @@ TEST_F(SerialTest, DumpListsObjectsInHierarchyOrderWithTheirValues) {
          nullptr},  // the journal is gone: null, not a dangling path
         {"/objects/3/components/0/fields/anchor", "School/Crate1"},
         {"/objects/3/components/0/fields/receiver", "School/Crate1/Lid"},
+        // What the loader accepts, once per type shown (records included).
+        {"/limits/TestProbe/speed", "0..100"},
+        {"/limits/TestProbe/size", "> 0 each"},
+        {"/limits/TestProbe/numbers", ">= 0 each"},
+        {"/limits/TestSound/volume", "0..1"},
     };
     for (const Case& c : cases) {
         const Json::json_pointer ptr(c.pointer);
         ASSERT_TRUE(dump.contains(ptr)) << c.pointer;
         EXPECT_TRUE(JsonNear(dump[ptr], c.expected)) << c.pointer << ": " << dump[ptr].dump();
     }
+}
+
+// Types may come in any order: a derived type, a record and an enumeration registered before what they
+// name are completed when it registers.
+TEST(SerialRegistry, TypesLinkWhateverOrderTheyAreRegisteredIn) {
+    enum class Shade { Light, Dark };
+    struct Paint {
+        Shade shade = Shade::Light;
+    };
+    struct BaseTool : Component {
+        int uses = 0;
+    };
+    struct Brush : BaseTool {
+        Paint paint;
+        Ref<BaseTool> spare;
+    };
+    RegisterType<Brush, BaseTool>("OrderBrush", [](TypeBuilder<Brush>& t) {
+        t.Field("paint", &Brush::paint);
+        t.Field("spare", &Brush::spare);
+    });
+    RegisterType<Paint>("OrderPaint", [](TypeBuilder<Paint>& t) { t.Field("shade", &Paint::shade); });
+    RegisterType<BaseTool>("OrderTool",
+                           [](TypeBuilder<BaseTool>& t) { t.Field("uses", &BaseTool::uses).Range(0, 9); });
+    RegisterEnum<Shade>("OrderShade", {{"Light", Shade::Light}, {"Dark", Shade::Dark}});
+    World world;
+    std::string error;
+    ASSERT_TRUE(LoadSceneText(world, R"({"objects": [{"name": "B", "components": [
+        {"type": "OrderBrush", "uses": 3, "paint": {"shade": "Dark"}, "spare": "#self"}]}]})",
+                              "order.json", error))
+        << error;
+    const Brush* b = world.Find("B")->GetComponent<Brush>();
+    EXPECT_EQ(b->uses, 3);
+    EXPECT_EQ(b->paint.shade, Shade::Dark);
+    EXPECT_EQ(b->spare.Get(), b);
+    EXPECT_FALSE(LoadSceneText(
+        world, R"({"objects": [{"name": "C", "components": [{"type": "OrderBrush", "uses": 10}]}]})",
+        "order.json", error));
+    EXPECT_NE(error.find("field \"uses\": expected a whole number in 0..9, got 10"), std::string::npos)
+        << error;
+    EXPECT_FALSE(LoadSceneText(world, R"({"objects": [{"name": "D"}, {"name": "E", "components": [
+        {"type": "OrderBrush", "spare": "D"}]}]})",
+                               "order.json", error));
+    EXPECT_NE(error.find("\"D\" has no OrderTool component"), std::string::npos) << error;
 }
 
 TEST_F(SerialTest, DumpNamesUnregisteredComponentsByTheirType) {

@@ -97,37 +97,14 @@ struct Unique : Component {
     std::unique_ptr<int> value;
 };
 
-// Registered in an order a game would use: enum and records before their holders.
+// Holders come before the records and enumerations their fields name: the order does not matter.
 inline void RegisterTypes() {
-    RegisterEnum<Mood>("TestMood", {{"Calm", Mood::Calm}, {"Busy", Mood::Busy}, {"Angry", Mood::Angry}});
-    RegisterType<Receiver>("TestReceiver", [](TypeBuilder<Receiver>& t) {
-        t.Method("Ping", &Receiver::Ping);
-        t.Method("SetCount", &Receiver::SetCount);
-        t.Method("SetSpeed", &Receiver::SetSpeed);
-        t.Method("SetFlag", &Receiver::SetFlag);
-        t.Method("Say", &Receiver::Say);
-        t.Method("Take", &Receiver::Take);
-        t.Method("Meet", &Receiver::Meet);
-    });
-    RegisterType<Sound>("TestSound", [](TypeBuilder<Sound>& t) {
-        t.Field("clip", &Sound::clip);
-        t.Field("volume", &Sound::volume);
-    });
-    RegisterType<AudioTable>("TestAudio", [](TypeBuilder<AudioTable>& t) {
-        t.Field("sounds", &AudioTable::sounds);
-        t.Method("PlayAudio", &AudioTable::PlayAudio);
-    });
-    RegisterType<Row>("TestRow", [](TypeBuilder<Row>& t) {
-        t.Field("title", &Row::title);
-        t.Field("price", &Row::price);
-        t.Field("onBuy", &Row::onBuy);
-    });
     RegisterType<Probe>("TestProbe", [](TypeBuilder<Probe>& t) {
         t.Field("count", &Probe::count);
-        t.Field("speed", &Probe::speed);
+        t.Field("speed", &Probe::speed).AtLeast(0).AtMost(100);
         t.Field("flag", &Probe::flag);
         t.Field("label", &Probe::label);
-        t.Field("size", &Probe::size);
+        t.Field("size", &Probe::size).Above(0);
         t.Field("offset", &Probe::offset);
         t.Field("tint", &Probe::tint);
         t.Field("tint32", &Probe::tint32);
@@ -138,18 +115,41 @@ inline void RegisterTypes() {
         t.Field("receiver", &Probe::receiver);
         t.Field("spawn", &Probe::spawn);
         t.Field("audio", &Probe::audio);
-        t.Field("numbers", &Probe::numbers);
+        t.Field("numbers", &Probe::numbers).AtLeast(0);
         t.Field("rows", &Probe::rows);
         t.Field("targets", &Probe::targets);
         t.Field("onUse", &Probe::onUse);
         t.Method("Use", &Probe::Use);
         t.Method("Buy", &Probe::Buy);
     });
+    RegisterType<Receiver>("TestReceiver", [](TypeBuilder<Receiver>& t) {
+        t.Method("Ping", &Receiver::Ping);
+        t.Method("SetCount", &Receiver::SetCount);
+        t.Method("SetSpeed", &Receiver::SetSpeed);
+        t.Method("SetFlag", &Receiver::SetFlag);
+        t.Method("Say", &Receiver::Say);
+        t.Method("Take", &Receiver::Take);
+        t.Method("Meet", &Receiver::Meet);
+    });
+    RegisterType<AudioTable>("TestAudio", [](TypeBuilder<AudioTable>& t) {
+        t.Field("sounds", &AudioTable::sounds);
+        t.Method("PlayAudio", &AudioTable::PlayAudio);
+    });
+    RegisterType<Sound>("TestSound", [](TypeBuilder<Sound>& t) {
+        t.Field("clip", &Sound::clip);
+        t.Field("volume", &Sound::volume).Range(0, 1);
+    });
+    RegisterType<Row>("TestRow", [](TypeBuilder<Row>& t) {
+        t.Field("title", &Row::title);
+        t.Field("price", &Row::price);
+        t.Field("onBuy", &Row::onBuy);
+    });
     RegisterType<Unique>("TestUnique");
     RegisterType<Starter>("TestStarter", [](TypeBuilder<Starter>& t) {
         t.Field("journal", &Starter::journal);
         t.Field("peer", &Starter::peer);
     });
+    RegisterEnum<Mood>("TestMood", {{"Calm", Mood::Calm}, {"Busy", Mood::Busy}, {"Angry", Mood::Angry}});
 }
 
 /// Template files by name, served to the world from memory as "templates/<name>.json".

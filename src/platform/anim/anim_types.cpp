@@ -4,7 +4,6 @@
 #include "platform/serial/registry.h"
 
 void RegisterAnimTypes() {
-    // Enumerations and records first: a field's description looks them up when it is declared.
     RegisterEnum<PoseKind>("PoseKind", {{"Idle", PoseKind::Idle},
                                         {"Walk", PoseKind::Walk},
                                         {"Run", PoseKind::Run},
@@ -33,16 +32,21 @@ void RegisterAnimTypes() {
         t.Field("defaultBool", &AnimParam::defaultBool);
     });
     RegisterType<AnimEvent>("AnimEvent", [](TypeBuilder<AnimEvent>& t) {
-        t.Field("time", &AnimEvent::time);
+        t.Field("time", &AnimEvent::time).AtLeast(0);
         t.Field("method", &AnimEvent::method);
     });
     RegisterType<AnimState>("AnimState", [](TypeBuilder<AnimState>& t) {
         t.Field("name", &AnimState::name);
         t.Field("pose", &AnimState::pose);
-        t.Field("length", &AnimState::length);
+        t.Field("length", &AnimState::length).Above(0);
         t.Field("loop", &AnimState::loop);
-        t.Field("speed", &AnimState::speed);
+        t.Field("speed", &AnimState::speed).AtLeast(0);
         t.Field("events", &AnimState::events);
+        t.Check("events", "times within 0..length", [](const AnimState& s) {
+            for (const AnimEvent& e : s.events)
+                if (e.time > s.length) return false;
+            return true;
+        });
     });
     RegisterType<AnimCondition>("AnimCondition", [](TypeBuilder<AnimCondition>& t) {
         t.Field("param", &AnimCondition::param);
@@ -54,8 +58,8 @@ void RegisterAnimTypes() {
         t.Field("to", &AnimTransition::to);
         t.Field("conditions", &AnimTransition::conditions);
         t.Field("hasExitTime", &AnimTransition::hasExitTime);
-        t.Field("exitTime", &AnimTransition::exitTime);
-        t.Field("duration", &AnimTransition::duration);
+        t.Field("exitTime", &AnimTransition::exitTime).AtLeast(0);
+        t.Field("duration", &AnimTransition::duration).AtLeast(0);
         t.Field("toSelf", &AnimTransition::toSelf);
     });
     RegisterType<AnimationSet>("AnimationSet", [](TypeBuilder<AnimationSet>& t) {
@@ -67,7 +71,7 @@ void RegisterAnimTypes() {
     });
     RegisterType<Animator>("Animator", [](TypeBuilder<Animator>& t) {
         t.Field("set", &Animator::set);
-        t.Field("speed", &Animator::speed);
+        t.Field("speed", &Animator::speed).AtLeast(0);
         t.Field("keepStateOnDisable", &Animator::keepStateOnDisable);
         t.Method("Play", &Animator::Play);
         t.Method("SetTrigger", &Animator::SetTrigger);

@@ -24,7 +24,7 @@ void RegisterSampleTypes() {
     RegisterType<Spinner>(
         "Spinner", [](TypeBuilder<Spinner>& t) { t.Field("degreesPerSecond", &Spinner::degreesPerSecond); });
     RegisterType<Pulser>("Pulser", [](TypeBuilder<Pulser>& t) {
-        t.Field("period", &Pulser::period);
+        t.Field("period", &Pulser::period).Above(0);
         t.Field("punch", &Pulser::punch);
         t.Field("pulses", &Pulser::pulses);
     });

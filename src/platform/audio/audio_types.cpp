@@ -8,7 +8,7 @@ void RegisterAudioTypes() {
     RegisterType<AudioSource>("AudioSource", [](TypeBuilder<AudioSource>& t) {
         t.Field("clip", &AudioSource::clip);
         t.Field("volume", &AudioSource::volume);
-        t.Field("pitch", &AudioSource::pitch);
+        t.Field("pitch", &AudioSource::pitch).Above(0);
         t.Field("loop", &AudioSource::loop);
         t.Field("playOnEnable", &AudioSource::playOnEnable);
         t.Field("group", &AudioSource::group);

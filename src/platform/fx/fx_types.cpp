@@ -7,20 +7,20 @@ void RegisterFxTypes() {
     RegisterEnum<EmitShape>(
         "EmitShape", {{"Point", EmitShape::Point}, {"Sphere", EmitShape::Sphere}, {"Cone", EmitShape::Cone}});
     RegisterType<ParticleEffect>("ParticleEffect", [](TypeBuilder<ParticleEffect>& t) {
-        t.Field("duration", &ParticleEffect::duration);
+        t.Field("duration", &ParticleEffect::duration).Above(0);
         t.Field("looping", &ParticleEffect::looping);
-        t.Field("emissionRate", &ParticleEffect::emissionRate);
-        t.Field("burstCount", &ParticleEffect::burstCount);
-        t.Field("lifetime", &ParticleEffect::lifetime);
-        t.Field("startSpeed", &ParticleEffect::startSpeed);
-        t.Field("startSize", &ParticleEffect::startSize);
+        t.Field("emissionRate", &ParticleEffect::emissionRate).AtLeast(0);
+        t.Field("burstCount", &ParticleEffect::burstCount).AtLeast(0);
+        t.Field("lifetime", &ParticleEffect::lifetime).Above(0);
+        t.Field("startSpeed", &ParticleEffect::startSpeed).AtLeast(0);
+        t.Field("startSize", &ParticleEffect::startSize).AtLeast(0);
         t.Field("gravity", &ParticleEffect::gravity);
         t.Field("startColor", &ParticleEffect::startColor);
         t.Field("endColor", &ParticleEffect::endColor);
         t.Field("shape", &ParticleEffect::shape);
-        t.Field("radius", &ParticleEffect::radius);
-        t.Field("coneAngle", &ParticleEffect::coneAngle);
-        t.Field("maxParticles", &ParticleEffect::maxParticles);
+        t.Field("radius", &ParticleEffect::radius).AtLeast(0);
+        t.Field("coneAngle", &ParticleEffect::coneAngle).Range(0, 180);
+        t.Field("maxParticles", &ParticleEffect::maxParticles).Range(1, 100000);
         t.Field("playOnEnable", &ParticleEffect::playOnEnable);
         t.Field("destroyWhenDone", &ParticleEffect::destroyWhenDone);
         t.Method("Play", &ParticleEffect::Play);

@@ -14,9 +14,9 @@ void Joystick::Apply() {
 void RegisterInputTypes() {
     RegisterType<Joystick>("Joystick", [](TypeBuilder<Joystick>& t) {
         t.Field("center", &Joystick::center);
-        t.Field("radius", &Joystick::radius);
+        t.Field("radius", &Joystick::radius).Above(0);
         t.Field("deadZone", &Joystick::deadZone);
-        t.Field("touchScale", &Joystick::touchScale);
+        t.Field("touchScale", &Joystick::touchScale).AtLeast(1);
         t.Method("Apply", &Joystick::Apply);
     });
 }

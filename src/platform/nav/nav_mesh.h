@@ -14,15 +14,22 @@ class NavMesh {
 public:
     /// Most polygons one path crosses; a longer corridor ends as a partial path.
     static constexpr int kMaxCorridor = 1024;
+    /// Largest grid Build accepts: cells across × cells deep (~50 bytes each while building), cells
+    /// along either side, and cells of cellHeight from the lowest box to the highest.
+    static constexpr int kMaxGridCells = 1 << 20;
+    static constexpr int kMaxGridSide = 8192;
+    static constexpr int kMaxGridLayers = 8000;  // Recast keeps span heights in 13 bits
 
     NavMesh();
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    /// Replaces the mesh. False with `error` set when Recast or Detour fails or nothing is walkable
-    /// (the mesh is then empty).
-    bool Build(const NavBuildInput& input, const NavBuildSettings& settings, std::string& error);
+    /// Replaces the mesh. False with `error` set when Recast or Detour fails, nothing is walkable or
+    /// the grid would be larger than the bounds above (then `tooLarge` is set, and nothing was
+    /// allocated for it); the mesh is then empty.
+    bool Build(const NavBuildInput& input, const NavBuildSettings& settings, std::string& error,
+               bool* tooLarge = nullptr);
     void Clear();
     bool empty() const;
     /// The Detour mesh object (identity only: it changes exactly when the mesh is rebuilt).

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/log.h"
 #include "platform/nav/nav_mesh.h"
 
 static_assert(sizeof(Vec3) == 3 * sizeof(float), "Detour reads Vec3 arrays as float triples");
@@ -136,34 +137,34 @@ int NavMesh::polygonCountInArea(int area) const {
     return n;
 }
 
-bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& s, std::string& error) {
-    Clear();
-    if (input.floors.empty()) {
-        error = "no floor colliders";
-        return false;
-    }
-    BuildContext ctx;
-    auto fail = [&](const char* step) {
-        error = std::string(step) + " failed" + (ctx.lastError.empty() ? "" : ": " + ctx.lastError);
-        return false;
-    };
+// --- building ---------------------------------------------------------------------------------------
 
-    // Geometry: floors marked walkable by slope, walls never walkable.
+namespace {
+
+// Triangles for Recast: floors marked walkable by slope, walls never walkable.
+struct Geometry {
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<unsigned char> areas;
-    const size_t boxes = input.floors.size() + input.walls.size();
-    verts.reserve(boxes * 24);
-    tris.reserve(boxes * 36);
-    areas.reserve(boxes * 12);
-    for (const NavBox& b : input.floors) AppendBox(b, RC_NULL_AREA, verts, tris, areas);
-    const int floorTris = static_cast<int>(areas.size());
-    rcMarkWalkableTriangles(&ctx, s.maxSlope, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
-                            floorTris, areas.data());
-    for (const NavBox& b : input.walls) AppendBox(b, RC_NULL_AREA, verts, tris, areas);
-    const int nv = static_cast<int>(verts.size() / 3);
-    const int nt = static_cast<int>(areas.size());
+    int vertexCount() const { return static_cast<int>(verts.size() / 3); }
+    int triangleCount() const { return static_cast<int>(areas.size()); }
+};
 
+Geometry MakeGeometry(rcContext& ctx, const NavBuildInput& input, const NavBuildSettings& s) {
+    Geometry g;
+    const size_t boxes = input.floors.size() + input.walls.size();
+    g.verts.reserve(boxes * 24);
+    g.tris.reserve(boxes * 36);
+    g.areas.reserve(boxes * 12);
+    for (const NavBox& b : input.floors) AppendBox(b, RC_NULL_AREA, g.verts, g.tris, g.areas);
+    rcMarkWalkableTriangles(&ctx, s.maxSlope, g.verts.data(), g.vertexCount(), g.tris.data(),
+                            g.triangleCount(), g.areas.data());
+    for (const NavBox& b : input.walls) AppendBox(b, RC_NULL_AREA, g.verts, g.tris, g.areas);
+    return g;
+}
+
+// Recast's settings in voxels, and the box the grid covers.
+rcConfig MakeConfig(const NavBuildSettings& s, const Geometry& g) {
     rcConfig cfg{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -171,7 +172,7 @@ bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& s, std::
     // Recast counts in voxels: round clearances up and the climb down, so no agent is promised more
     // (with a little slack, so 0.3 / 0.1 stays 3 whichever way the division rounds).
     constexpr float kSlack = 1e-3f;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch - kSlack));
+    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch - kSlack)));
     cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch + kSlack));
     cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs - kSlack));
     cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
@@ -181,36 +182,63 @@ bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& s, std::
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = 6.0f * cfg.cs;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+    rcCalcBounds(g.verts.data(), g.vertexCount(), cfg.bmin, cfg.bmax);
     // Recast rounds a surface up to the next voxel boundary, so a floor lying exactly on one would float
     // a whole cell high. A whole-metre base nudged up by a hair puts such floors (y = 0 above all) just
     // under a boundary: the mesh then lies on them.
     cfg.bmin[1] = std::floor(cfg.bmin[1]) - 1.0f + 0.01f * cfg.ch;
     cfg.bmax[1] += 1.0f;
     cfg.borderSize = 0;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.walkableHeight < 3) cfg.walkableHeight = 3;
+    return cfg;
+}
 
+// Sizes the grid in doubles before Recast allocates it: memory grows with cells across × cells deep
+// (about 50 bytes each), and a huge floor would overflow Recast's int sizes.
+bool SizeGrid(const Geometry& g, rcConfig& cfg, std::string& error) {
+    for (float v : g.verts)
+        if (!std::isfinite(v)) {
+            error = "a floor or wall box has no finite position or size";
+            return false;
+        }
+    double cells[3];
+    for (int i = 0; i < 3; ++i) {
+        cells[i] = std::ceil((static_cast<double>(cfg.bmax[i]) - cfg.bmin[i]) / (i == 1 ? cfg.ch : cfg.cs));
+    }
+    if (cells[0] * cells[2] > NavMesh::kMaxGridCells || cells[0] > NavMesh::kMaxGridSide ||
+        cells[2] > NavMesh::kMaxGridSide) {
+        error = Format(
+            "the floors span %.0f x %.0f cells of %g m, more than the %d cells (%d a side) a mesh may have: "
+            "raise cellSize or make the floors smaller",
+            cells[0], cells[2], static_cast<double>(cfg.cs), NavMesh::kMaxGridCells, NavMesh::kMaxGridSide);
+        return false;
+    }
+    if (cells[1] > NavMesh::kMaxGridLayers) {
+        error =
+            Format("the floors and walls span %.0f cells of %g m in height, more than %d: raise cellHeight",
+                   cells[1], static_cast<double>(cfg.ch), NavMesh::kMaxGridLayers);
+        return false;
+    }
+    cfg.width = static_cast<int>(cells[0]);
+    cfg.height = static_cast<int>(cells[2]);
+    return true;
+}
+
+RecastPtr<rcHeightfield> Rasterize(rcContext& ctx, const rcConfig& cfg, const Geometry& g) {
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid ||
-        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("heightfield");
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *solid,
-                              cfg.walkableClimb))
-        return fail("rasterizing");
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+        !rcRasterizeTriangles(&ctx, g.verts.data(), g.vertexCount(), g.tris.data(), g.areas.data(),
+                              g.triangleCount(), *solid, cfg.walkableClimb))
+        return nullptr;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    return solid;
+}
 
-    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-        return fail("compact heightfield");
-    solid.reset();
-    if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
-        return fail("erosion");
-
-    // Closed areas get their own id before regions form, so no polygon straddles an area's edge.
-    for (const NavBuildInput::Area& a : input.areas) {
+// Closed areas get their own id before regions form, so no polygon straddles an area's edge.
+void MarkAreas(rcContext& ctx, const std::vector<NavBuildInput::Area>& areas, rcCompactHeightfield& chf) {
+    for (const NavBuildInput::Area& a : areas) {
         const auto corners = Corners(a.box);
         std::array<Vec2, 16> hull;
         const int n = Footprint(corners, hull);
@@ -223,53 +251,42 @@ bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& s, std::
             poly[i * 3 + 1] = hmin;
             poly[i * 3 + 2] = hull[i].y;
         }
-        rcMarkConvexPolyArea(&ctx, poly, n, hmin, hmax, static_cast<unsigned char>(a.id), *chf);
+        rcMarkConvexPolyArea(&ctx, poly, n, hmin, hmax, static_cast<unsigned char>(a.id), chf);
     }
+}
 
-    if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
-    if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
-        return fail("regions");
-    RecastPtr<rcContourSet> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-        return fail("contours");
-    RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return fail("polygon mesh");
-    RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return fail("detail mesh");
-    if (pmesh->npolys == 0) {
-        error = "nothing walkable";
-        return false;
+// Recast leaves flags at 0, which every filter rejects: flag each polygon with its area's bit.
+void FlagPolygons(rcPolyMesh& pmesh) {
+    for (int i = 0; i < pmesh.npolys; ++i) {
+        const unsigned char area = pmesh.areas[i] == RC_WALKABLE_AREA ? 0 : pmesh.areas[i];
+        pmesh.areas[i] = area;
+        pmesh.flags[i] = NavAreaFlag(area);
     }
+}
 
-    // Recast leaves flags at 0, which every filter rejects: flag each polygon with its area's bit.
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        const unsigned char area = pmesh->areas[i] == RC_WALKABLE_AREA ? 0 : pmesh->areas[i];
-        pmesh->areas[i] = area;
-        pmesh->flags[i] = NavAreaFlag(area);
-    }
-
+// The Detour mesh and its query object from Recast's polygons.
+bool CreateDetourMesh(const rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, const NavBuildSettings& s,
+                      dtNavMesh*& outMesh, dtNavMeshQuery*& outQuery, std::string& error) {
     dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
+    params.verts = pmesh.verts;
+    params.vertCount = pmesh.nverts;
+    params.polys = pmesh.polys;
+    params.polyAreas = pmesh.areas;
+    params.polyFlags = pmesh.flags;
+    params.polyCount = pmesh.npolys;
+    params.nvp = pmesh.nvp;
+    params.detailMeshes = dmesh.meshes;
+    params.detailVerts = dmesh.verts;
+    params.detailVertsCount = dmesh.nverts;
+    params.detailTris = dmesh.tris;
+    params.detailTriCount = dmesh.ntris;
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.agentClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
+    rcVcopy(params.bmin, pmesh.bmin);
+    rcVcopy(params.bmax, pmesh.bmax);
+    params.cs = pmesh.cs;
+    params.ch = pmesh.ch;
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int size = 0;
@@ -291,9 +308,61 @@ bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& s, std::
         error = "Detour query init failed";
         return false;
     }
-    impl_->mesh = mesh;
-    impl_->query = query;
+    outMesh = mesh;
+    outQuery = query;
     return true;
+}
+
+}  // namespace
+
+// Each step frees what the one before it no longer needs; a failed step names itself and Recast's
+// last error.
+bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& s, std::string& error,
+                    bool* tooLarge) {
+    Clear();
+    if (tooLarge) *tooLarge = false;
+    if (input.floors.empty()) {
+        error = "no floor colliders";
+        return false;
+    }
+    BuildContext ctx;
+    auto fail = [&](const char* step) {
+        error = std::string(step) + " failed" + (ctx.lastError.empty() ? "" : ": " + ctx.lastError);
+        return false;
+    };
+    const Geometry geometry = MakeGeometry(ctx, input, s);
+    rcConfig cfg = MakeConfig(s, geometry);
+    if (!SizeGrid(geometry, cfg, error)) {
+        if (tooLarge) *tooLarge = true;
+        return false;
+    }
+    RecastPtr<rcHeightfield> solid = Rasterize(ctx, cfg, geometry);
+    if (!solid) return fail("rasterizing");
+    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return fail("compact heightfield");
+    solid.reset();
+    if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return fail("erosion");
+    MarkAreas(ctx, input.areas, *chf);
+    if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
+    if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("regions");
+    RecastPtr<rcContourSet> contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return fail("contours");
+    RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return fail("polygon mesh");
+    RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return fail("detail mesh");
+    if (pmesh->npolys == 0) {
+        error = "nothing walkable";
+        return false;
+    }
+    FlagPolygons(*pmesh);
+    return CreateDetourMesh(*pmesh, *dmesh, s, impl_->mesh, impl_->query, error);
 }
 
 bool NavMesh::Nearest(Vec3 p, Vec3 extents, uint16_t includeFlags, Vec3& out) {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/layer_mask.h"
 #include "platform/math.h"
-#include "platform/serial/registry.h"
 
 /// How a path query ended.
 enum class NavPathStatus : int {
@@ -19,19 +19,20 @@ enum class NavPathStatus : int {
 /// Area 0 is ordinary ground and always open; areas 1..kNavMaxArea are regions that start closed.
 inline constexpr int kNavMaxArea = 15;
 
-/// Recast settings. Distances are in metres; the builder turns them into whole voxel counts.
+/// Recast settings. Distances are in metres; the builder turns them into whole voxel counts. The upper
+/// limits keep those counts within what Recast handles; the grid itself is bounded too (NavMesh).
 struct NavBuildSettings {
-    float cellSize = 0.2f;    ///< Horizontal voxel edge. [m] [Limit: > 0]
-    float cellHeight = 0.1f;  ///< Vertical voxel edge; path heights are exact to about this. [m] [Limit: > 0]
-    float agentRadius = 0.3f;            ///< Clearance kept from walls and ledges. [m] [Limit: >= 0]
-    float agentHeight = 1.6f;            ///< Headroom an agent needs. [m] [Limit: > 0]
-    float agentClimb = 0.3f;             ///< Highest step an agent walks up. [m] [Limit: >= 0]
-    float maxSlope = 45.0f;              ///< Steepest walkable surface. [deg] [Limit: 0..89]
+    float cellSize = 0.2f;     ///< Horizontal voxel edge. [m] [Limit: 0.01..10]
+    float cellHeight = 0.1f;   ///< Vertical voxel edge; paths' heights are this exact. [m] [Limit: 0.01..10]
+    float agentRadius = 0.3f;  ///< Clearance kept from walls and ledges. [m] [Limit: 0..10]
+    float agentHeight = 1.6f;  ///< Headroom an agent needs. [m] [Limit: (0, 100]]
+    float agentClimb = 0.3f;   ///< Highest step an agent walks up. [m] [Limit: 0..100]
+    float maxSlope = 45.0f;    ///< Steepest walkable surface. [deg] [Limit: 0..89]
     LayerMask floorLayers{0xffffffffu};  ///< Box colliders on these layers are walked on (by slope).
     LayerMask wallLayers{0};             ///< Box colliders on these layers block and are never walked on.
     bool includeInactive = true;         ///< Build from inactive objects too (rooms that are shown later).
     Vec3 searchExtents{2, 2, 2};  ///< Half size of the box searched for the mesh point nearest to a start
-                                  ///< or destination. [m] [Limit: > 0 each]
+                                  ///< or destination. [m] [Limit: (0, 1000] each]
 };
 
 /// An oriented box in world space.

@@ -56,10 +56,17 @@ bool Navigation::Build() {
     NavBuildInput input;
     Collect(*surface_, input);
     std::string error;
-    if (!mesh_.Build(input, *surface_, error)) {
+    bool tooLarge = false;
+    if (!mesh_.Build(input, *surface_, error, &tooLarge)) {
         state_ = MeshState::Failed;
-        Log::Warning(Format("navigation: no mesh for scene '%s' (%s); agents find no paths",
-                            world_.sceneName().c_str(), error.c_str()));
+        // A grid that large is a fault of the scene, not a layout that happens to have no floor.
+        const std::string line =
+            Format("navigation: no mesh for scene '%s', NavSurface on %s (%s); agents find no paths",
+                   world_.sceneName().c_str(), surface_->transform().Path().c_str(), error.c_str());
+        if (tooLarge)
+            Log::Error(line);
+        else
+            Log::Warning(line);
         return false;
     }
     state_ = MeshState::Built;

@@ -87,5 +87,8 @@ void RegisterNavTypes();
 // - Areas: each NavArea box is marked with its areaId while building and its polygons get the flag
 //   1 << areaId; the query filter passes ground plus the opened areas. Opened areas are forgotten when the
 //   surface goes (a new scene starts with every area closed).
+// - Size: the settings are bounded where the scene loads (their registered limits) and the grid where
+//   the mesh is built: floors spanning more than NavMesh::kMaxGridCells cells give no mesh and one error
+//   naming the surface, before Recast allocates anything (a 2 km floor at 0.2 m cells would take 5 GB).
 // - No surface: queries find nothing and the first one logs one warning; a scene that never asks (the
 //   splash) stays silent.

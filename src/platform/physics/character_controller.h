@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "platform/layer_mask.h"
 #include "platform/physics/collider.h"
-#include "platform/serial/registry.h"
 
 class CharacterController : public Collider {
 public:

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/layer_mask.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/geometry.h"
 #include "platform/scene/scene.h"
-#include "platform/serial/registry.h"
 
 inline constexpr LayerMask kAllLayers{0xffffffffu};
 

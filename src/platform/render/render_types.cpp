@@ -7,7 +7,7 @@ void RegisterRenderTypes() {
         t.Field("trousers", &CharacterLook::trousers);
         t.Field("skin", &CharacterLook::skin);
         t.Field("hair", &CharacterLook::hair);
-        t.Field("height", &CharacterLook::height);
+        t.Field("height", &CharacterLook::height).Above(0);
         t.Field("randomColors", &CharacterLook::randomColors);
     });
 }

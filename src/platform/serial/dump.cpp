@@ -156,6 +156,35 @@ Json Fields(const World& w, const TypeDesc& t, const void* storage) {
     return j;
 }
 
+// "> 0", "0..89 each" for a vector, "> nearClip" for a rule; empty when the field takes any value.
+std::string LimitText(const TypeDesc& t, const FieldDesc& f) {
+    const FieldDesc* value = &f;
+    while (value->kind == FieldKind::List && value->element) value = value->element.get();
+    std::string text;
+    if (value->limit.bounded()) {
+        text = value->limit.Text();
+        if (value->kind == FieldKind::Vector2 || value->kind == FieldKind::Vector3 || value != &f)
+            text += " each";
+    }
+    t.ForEachCheck([&](const TypeDesc::Check& c) {
+        if (c.field == f.name) text += (text.empty() ? "" : "; ") + c.rule;
+    });
+    return text;
+}
+
+// The limits of a type and of the records its fields hold, by type name.
+void AddLimits(const TypeDesc& t, Json& out) {
+    if (out.contains(t.name)) return;
+    Json& fields = out[t.name] = Json::object();
+    t.ForEachField([&](const FieldDesc& f) {
+        const std::string text = LimitText(t, f);
+        if (!text.empty()) fields[f.name] = text;
+        const FieldDesc* value = &f;
+        while (value->kind == FieldKind::List && value->element) value = value->element.get();
+        if (value->kind == FieldKind::Record && value->record) AddLimits(*value->record, out);
+    });
+}
+
 void DumpTree(const GameObject& o, Json& out) {
     out.push_back(DumpObject(o));
     const Transform& t = o.transform();
@@ -206,5 +235,13 @@ Json DumpWorld(const World& world) {
     Json objects = Json::array();
     for (const GameObject* r : world.roots())
         if (r->alive()) DumpTree(*r, objects);
-    return Json{{"scene", world.sceneName()}, {"objects", std::move(objects)}};
+    // What the loader accepts for each field shown, so a reader of the dump can tell a value's range.
+    Json limits = Json::object();
+    for (const Json& o : objects)
+        for (const Json& c : o["components"])
+            if (c.contains("fields"))
+                if (const TypeDesc* t = Registry::Get().Find(c["type"].get<std::string>()))
+                    AddLimits(*t, limits);
+    for (auto it = limits.begin(); it != limits.end();) it = it->empty() ? limits.erase(it) : std::next(it);
+    return Json{{"scene", world.sceneName()}, {"objects", std::move(objects)}, {"limits", std::move(limits)}};
 }

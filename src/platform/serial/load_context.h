@@ -66,5 +66,10 @@ struct LoadContext {
 std::string ShowJson(const Json& v);
 /// "name[i]" ("[i]" for an empty name), as field paths and object labels show list positions.
 std::string Indexed(const char* name, size_t i);
-/// Replaces line breaks and other control characters so a message stays on one line.
+/// Longest error line: what a file says is echoed in part, never in full.
+inline constexpr size_t kMaxErrorLine = 480;
+/// `s` cut to at most `max` characters (and a few more for "..."), keeping its start and its end.
+std::string Clip(const std::string& s, size_t max);
+/// Replaces line breaks and other control characters so a message stays on one line, and clips it to
+/// kMaxErrorLine.
 std::string OneLine(std::string s);

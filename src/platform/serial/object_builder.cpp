@@ -1,12 +1,18 @@
 #include "platform/serial/object_builder.h"
 
+#include "platform/log.h"
+
 #include "platform/serial/call.h"
 #include "platform/serial/scene_assets.h"
 #include "platform/serial/value_reader.h"
 
 namespace {
 
-constexpr int kMaxDepth = 64;  // deeper object trees are a broken file, not a school
+constexpr int kMaxDepth = 64;     // deeper object trees are a broken file, not a school
+constexpr size_t kMaxName = 256;  // names and tags; every descendant's path repeats a name
+// Local position, rotation and scale components; their products stay far from float overflow.
+constexpr float kMaxPose = 1e5f;
+constexpr float kMaxWorld = 1e6f;  // the world position and scale an object ends up with
 
 // Restores the reader's place when a description is done.
 class PlaceScope {
@@ -42,6 +48,9 @@ bool CheckKeys(LoadContext& cx, const Json& spec, bool instance) {
     return true;
 }
 
+bool InPose(float x) { return x >= -kMaxPose && x <= kMaxPose; }
+bool InWorld(float x) { return x >= -kMaxWorld && x <= kMaxWorld; }  // false for NaN too
+
 bool NameTaken(World& world, Transform* parent, const std::string& name, const GameObject* except) {
     if (parent) {
         for (int i = 0; i < parent->childCount(); ++i) {
@@ -58,6 +67,9 @@ bool NameTaken(World& world, Transform* parent, const std::string& name, const G
 bool ReadName(LoadContext& cx, const Json& v, std::string& out) {
     cx.where.field = "name";
     if (!v.is_string()) return cx.Fail("expected a string, got " + ShowJson(v));
+    if (v.get_ref<const std::string&>().size() > kMaxName)
+        return cx.Fail("an object name has at most " + std::to_string(kMaxName) + " characters, got " +
+                       std::to_string(v.get_ref<const std::string&>().size()));
     out = v.get<std::string>();
     if (out.empty()) return cx.Fail("an object name cannot be empty");
     if (out.find('/') != std::string::npos)
@@ -77,6 +89,9 @@ bool ApplyPose(LoadContext& cx, GameObject& o, const Json& spec) {
     if (auto it = spec.find("tag"); it != spec.end()) {
         cx.where.field = "tag";
         if (!it->is_string()) return cx.Fail("expected a string, got " + ShowJson(*it));
+        if (it->get_ref<const std::string&>().size() > kMaxName)
+            return cx.Fail("a tag has at most " + std::to_string(kMaxName) + " characters, got " +
+                           std::to_string(it->get_ref<const std::string&>().size()));
         o.tag = it->get<std::string>();
     }
     if (auto it = spec.find("layer"); it != spec.end()) {
@@ -102,6 +117,9 @@ bool ApplyPose(LoadContext& cx, GameObject& o, const Json& spec) {
         cx.where.field = key;
         float v[3];
         if (!ReadVec(*it, v, 3)) return cx.Fail("expected [x, y, z], got " + ShowJson(*it));
+        if (!InPose(v[0]) || !InPose(v[1]) || !InPose(v[2]))
+            return cx.Fail("expected [x, y, z] with each in " +
+                           Format("%g..%g", -double{kMaxPose}, double{kMaxPose}) + ", got " + ShowJson(*it));
         const Vec3 value(v[0], v[1], v[2]);
         if (key[0] == 'p')
             t.SetLocalPosition(value);
@@ -109,6 +127,16 @@ bool ApplyPose(LoadContext& cx, GameObject& o, const Json& spec) {
             t.SetLocalEulerAngles(value);
         else
             t.SetLocalScale(value);
+    }
+    // Within bounds one by one, a deep tree of large offsets and scales can still multiply out of range.
+    for (const char* key : {"position", "scale"}) {
+        if (!spec.contains(key)) continue;
+        const Vec3 world = key[0] == 'p' ? t.position() : t.lossyScale();
+        if (InWorld(world.x) && InWorld(world.y) && InWorld(world.z)) continue;
+        cx.where.field = key;
+        return cx.Fail(Format("the world %s it gives, [%g, %g, %g], is outside %g..%g", key,
+                              static_cast<double>(world.x), static_cast<double>(world.y),
+                              static_cast<double>(world.z), -double{kMaxWorld}, double{kMaxWorld}));
     }
     cx.where.field.clear();
     return true;
@@ -165,6 +193,7 @@ bool ApplyComponents(LoadContext& cx, GameObject& o, const Json& list, bool inst
             cx.where.field.clear();
         }
         if (!ReadFields(cx, *t, t->storage(c), entry, {"type", "enabled"})) return false;
+        if (!CheckRules(cx, *t, t->storage(c))) return false;
     }
     cx.where.component.clear();
     cx.where.field.clear();

@@ -1,7 +1,20 @@
 #include "platform/serial/registry.h"
 
+#include <limits>
+
 #include "platform/log.h"
 #include "platform/serial/component_type_hooks.h"
+
+std::string FieldLimit::Text() const {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    auto num = [](double v) { return Format("%g", v); };
+    const bool low = lo > -kInf, high = hi < kInf;
+    if (low && !high) return (loOpen ? "> " : ">= ") + num(lo);
+    if (high && !low) return (hiOpen ? "< " : "<= ") + num(hi);
+    if (!low) return "any";
+    if (!loOpen && !hiOpen) return num(lo) + ".." + num(hi);
+    return (loOpen ? "(" : "[") + num(lo) + ", " + num(hi) + (hiOpen ? ")" : "]");
+}
 
 const char* FieldKindName(FieldKind k) {
     switch (k) {
@@ -134,7 +147,62 @@ EnumDesc& Registry::AddEnum(std::type_index type, std::unique_ptr<EnumDesc> e) {
     for (auto& [t, existing] : enums_)
         if (t == type) return *existing;
     enums_.emplace_back(type, std::move(e));
+    LinkPending();
     return *enums_.back().second;
+}
+
+// True when what `f` refers to is known now.
+bool Registry::LinkField(FieldDesc& f) const {
+    switch (f.kind) {
+        case FieldKind::Record:
+            f.record = Find(f.nested);
+            return f.record != nullptr;
+        case FieldKind::Enum:
+            f.enumDesc = FindEnum(f.nested);
+            return f.enumDesc != nullptr;
+        case FieldKind::ComponentRef:
+            if (const TypeDesc* t = Find(f.nested)) {
+                f.refTypeName = t->name;
+                return true;
+            }
+            return false;
+        default:
+            return true;
+    }
+}
+
+void Registry::LinkFieldTree(FieldDesc& f) {
+    if (f.element) LinkFieldTree(*f.element);
+    if (!LinkField(f)) pendingFields_.push_back(&f);
+}
+
+void Registry::Link(TypeDesc& t) {
+    if (t.baseType != typeid(void)) {
+        t.base = Find(t.baseType);
+        if (!t.base) pendingBases_.push_back(&t);
+    }
+    for (FieldDesc& f : t.fields) LinkFieldTree(f);
+    for (MethodDesc& m : t.methods) {
+        if (m.argType == typeid(void)) continue;
+        if (const TypeDesc* a = Find(m.argType))
+            m.argTypeName = a->name;
+        else
+            pendingMethods_.push_back(&m);
+    }
+    LinkPending();
+}
+
+void Registry::LinkPending() {
+    std::erase_if(pendingFields_, [&](FieldDesc* f) { return LinkField(*f); });
+    std::erase_if(pendingMethods_, [&](MethodDesc* m) {
+        const TypeDesc* a = Find(m->argType);
+        if (a) m->argTypeName = a->name;
+        return a != nullptr;
+    });
+    std::erase_if(pendingBases_, [&](TypeDesc* t) {
+        t->base = Find(t->baseType);
+        return t->base != nullptr;
+    });
 }
 
 namespace {
@@ -182,16 +250,4 @@ void VisitValue(const FieldDesc& f, void* value, const std::function<void(Object
 
 void VisitRefs(const TypeDesc& desc, void* storage, const std::function<void(Object::Handle&)>& visit) {
     desc.ForEachField([&](const FieldDesc& f) { VisitValue(f, f.Storage(storage), visit); });
-}
-
-void ActionList::Invoke() const {
-    for (const BoundCall& call : calls) {
-        Object* target = call.target.Get();
-        if (!target || !call.method) continue;
-        const TypeDesc* t = Registry::Get().TypeOf(*target);
-        if (!t || !t->storage) continue;
-        void* self = t->storage(target);
-        for (const FieldDesc* f : call.recordPath) self = f->Storage(self);
-        call.method->invoke(*call.method, self, call.arg);
-    }
 }

@@ -13,36 +13,14 @@
 #include <variant>
 #include <vector>
 
+#include "platform/layer_mask.h"
 #include "platform/math.h"
 #include "platform/scene/scene.h"
-
-/// A set of layers (bit i = layer i). Scene files give it as a list of layer names.
-struct LayerMask {
-    uint32_t bits = 0;
-    bool Contains(int layer) const { return layer >= 0 && layer < 32 && (bits >> layer) & 1u; }
-    bool operator==(const LayerMask&) const = default;
-};
-
-/// The argument of a bound call: nothing, int, float, bool, text or an object reference.
-using CallArg = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>>;
+#include "platform/serial/action_list.h"
+#include "platform/serial/call_arg.h"
+#include "platform/serial/field_limit.h"
 
 struct TypeDesc;
-struct MethodDesc;
-
-/// One call of an action list: a method on a component (or on a record inside it, or on a GameObject).
-struct BoundCall {
-    Ref<Object> target;                               ///< the component or object whose method runs
-    std::vector<const struct FieldDesc*> recordPath;  ///< fields from the component to a record, if any
-    const MethodDesc* method = nullptr;
-    CallArg arg;
-};
-
-/// An ordered list of calls bound in the scene. Calls whose target is gone are skipped.
-struct ActionList {
-    std::vector<BoundCall> calls;
-    void Invoke() const;
-    bool empty() const { return calls.empty(); }
-};
 
 enum class FieldKind {
     Int,
@@ -90,16 +68,20 @@ struct FieldDesc {
     std::string name;
     FieldKind kind = FieldKind::Int;
     std::unique_ptr<FieldAccess> access;  ///< null for a list element (the element is the storage)
-    const TypeDesc* record = nullptr;     ///< Record: the record type
-    const EnumDesc* enumDesc = nullptr;   ///< Enum
-    std::unique_ptr<ListOps> list;        ///< List
-    std::unique_ptr<FieldDesc> element;   ///< List: the element's description
+    /// Record: the record type; Enum: its names. Either may be registered after the holder: they are
+    /// filled in when it is (see `nested`).
+    const TypeDesc* record = nullptr;
+    const EnumDesc* enumDesc = nullptr;
+    std::type_index nested = typeid(void);  ///< Record, Enum, ComponentRef: the C++ type referred to
+    std::unique_ptr<ListOps> list;          ///< List
+    std::unique_ptr<FieldDesc> element;     ///< List: the element's description
     /// ComponentRef: the referenced component type, and a check that an Object is one.
     std::string refTypeName;
     bool (*refAccepts)(const Object*) = nullptr;
     /// ComponentRef: the first component of the referenced type on an object.
     Object* (*refFromObject)(GameObject&) = nullptr;
     bool optional = true;  ///< a missing value keeps the class default
+    FieldLimit limit;      ///< Int, Float, Vec2, Vec3 (each component): the values accepted
 
     void* Storage(void* owner) const { return access ? access->Get(owner) : owner; }
 };
@@ -114,6 +96,7 @@ struct MethodDesc {
     /// an object (null when the object has none). Null for GameObject*/Transform* arguments.
     std::string argTypeName;
     Object* (*argFromObject)(GameObject&) = nullptr;
+    std::type_index argType = typeid(void);  ///< that component type, resolved like FieldDesc::nested
 };
 const char* MethodArgName(MethodDesc::Arg a);
 
@@ -122,9 +105,18 @@ struct TypeDesc {
     std::string name;
     std::type_index type = typeid(void);
     bool isComponent = false;
-    const TypeDesc* base = nullptr;  ///< fields and methods of the base come first
+    const TypeDesc* base = nullptr;           ///< fields and methods of the base come first
+    std::type_index baseType = typeid(void);  ///< the base's C++ type; `base` is set once it registers
     std::vector<FieldDesc> fields;
     std::vector<MethodDesc> methods;
+    /// A rule between fields ("farClip" must be "> nearClip"), checked on the values a scene entry
+    /// leaves once all its fields are read.
+    struct Check {
+        std::string field;  ///< the field an error names
+        std::string rule;   ///< as headers write it
+        std::function<bool(const void* storage)> holds;
+    };
+    std::vector<Check> checks;
     std::unique_ptr<Component> (*create)() = nullptr;
     std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
     /// Copies the fields of the second component onto the first (both of this type); null when the
@@ -139,6 +131,11 @@ struct TypeDesc {
     void ForEachField(F&& f) const {
         if (base) base->ForEachField(f);
         for (const FieldDesc& d : fields) f(d);
+    }
+    template <class F>
+    void ForEachCheck(F&& f) const {
+        if (base) base->ForEachCheck(f);
+        for (const Check& c : checks) f(c);
     }
 };
 
@@ -155,11 +152,21 @@ public:
 
     TypeDesc& Add(std::unique_ptr<TypeDesc> t);
     EnumDesc& AddEnum(std::type_index type, std::unique_ptr<EnumDesc> e);
+    /// Fills in the records, enumerations, referenced component names and bases that `t` names and
+    /// that are registered already, remembers the others, and completes every earlier type waiting
+    /// for one registered now. So types may be registered in any order.
+    void Link(TypeDesc& t);
 
 private:
     Registry();
+    bool LinkField(FieldDesc& f) const;
+    void LinkFieldTree(FieldDesc& f);
+    void LinkPending();
     std::vector<std::unique_ptr<TypeDesc>> types_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EnumDesc>>> enums_;
+    std::vector<FieldDesc*> pendingFields_;
+    std::vector<MethodDesc*> pendingMethods_;
+    std::vector<TypeDesc*> pendingBases_;
 };
 
 /// Calls `visit(Ref<Object>& ref)` for every reference held in fields of `desc` inside `storage`
@@ -174,14 +181,15 @@ void VisitRefs(const TypeDesc& desc, void* storage, const std::function<void(Obj
 ///       t.Field("openSeconds", &Door::openSeconds);
 ///       t.Method("Open", &Door::Open);
 ///   });
-/// A base type must be registered before the types derived from it.
+/// Numeric fields take their documented limit: `t.Field("speed", &Agent::speed).AtLeast(0);`. Records,
+/// enumerations and bases may be registered before or after the types that use them.
 template <class C, class Base = void>
 bool RegisterType(const char* name, void (*describe)(TypeBuilder<C>&) = nullptr) {
     if (Registry::Get().Find(typeid(C))) return false;
     auto desc = std::make_unique<TypeDesc>();
     desc->name = name;
     desc->type = typeid(C);
-    if constexpr (!std::is_void_v<Base>) desc->base = Registry::Get().Find(typeid(Base));
+    if constexpr (!std::is_void_v<Base>) desc->baseType = typeid(Base);
     if constexpr (std::is_base_of_v<Component, C>) {
         desc->isComponent = true;
         if constexpr (!std::is_abstract_v<C>) {
@@ -201,6 +209,7 @@ bool RegisterType(const char* name, void (*describe)(TypeBuilder<C>&) = nullptr)
     TypeDesc& d = Registry::Get().Add(std::move(desc));
     TypeBuilder<C> b{d};
     if (describe) describe(b);
+    Registry::Get().Link(d);
     return true;
 }
 

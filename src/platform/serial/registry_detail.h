@@ -35,7 +35,8 @@ struct VectorOps final : ListOps {
     void* At(void* l, size_t i) const override { return &(*static_cast<std::vector<E>*>(l))[i]; }
 };
 
-/// Fills `d` (all but name and access) for a value of type M. Records must be registered first.
+/// Fills `d` (all but name and access) for a value of type M. The records, enumerations and component
+/// types it names are looked up by Registry::Link, whenever they are registered.
 template <class M>
 void Describe(FieldDesc& d) {
     if constexpr (std::is_same_v<M, int>)
@@ -63,7 +64,7 @@ void Describe(FieldDesc& d) {
     else if constexpr (std::is_enum_v<M>) {
         static_assert(sizeof(M) == sizeof(int), "enumerations in scene data are int-sized");
         d.kind = FieldKind::Enum;
-        d.enumDesc = Registry::Get().FindEnum(typeid(M));
+        d.nested = typeid(M);
     } else if constexpr (IsRef<M>::value) {
         using T = typename IsRef<M>::Target;
         if constexpr (std::is_same_v<T, GameObject>)
@@ -74,8 +75,8 @@ void Describe(FieldDesc& d) {
             static_assert(std::is_base_of_v<Component, T>,
                           "Ref fields point at objects, transforms or components");
             d.kind = FieldKind::ComponentRef;
-            const TypeDesc* t = Registry::Get().Find(typeid(T));
-            d.refTypeName = t ? t->name : typeid(T).name();
+            d.nested = typeid(T);
+            d.refTypeName = typeid(T).name();
             d.refAccepts = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
             d.refFromObject = [](GameObject& g) -> Object* { return g.GetComponent<T>(); };
         }
@@ -89,8 +90,18 @@ void Describe(FieldDesc& d) {
     } else {
         static_assert(std::is_class_v<M>, "unsupported field type");
         d.kind = FieldKind::Record;
-        d.record = Registry::Get().Find(typeid(M));
+        d.nested = typeid(M);
     }
+}
+
+/// Numbers a limit can bound: int, float, Vec2, Vec3, and lists of them.
+template <class M>
+constexpr bool Limitable() {
+    if constexpr (IsVector<M>::value)
+        return Limitable<typename IsVector<M>::Element>();
+    else
+        return std::is_same_v<M, int> || std::is_same_v<M, float> || std::is_same_v<M, Vec2> ||
+               std::is_same_v<M, Vec3>;
 }
 
 template <class A>
@@ -150,14 +161,47 @@ void DescribeObjectArg(MethodDesc& m) {
         if constexpr (!std::is_same_v<P, GameObject> && !std::is_same_v<P, Transform>) {
             static_assert(std::is_base_of_v<Component, P>,
                           "object arguments are GameObject*, Transform* or components");
-            const TypeDesc* t = Registry::Get().Find(typeid(P));
-            m.argTypeName = t ? t->name : typeid(P).name();
+            m.argType = typeid(P);
+            m.argTypeName = typeid(P).name();
             m.argFromObject = [](GameObject& g) -> Object* { return g.GetComponent<P>(); };
         }
     }
 }
 
 }  // namespace registry_detail
+
+/// The field just described, to give it its documented limit: `.AtLeast(0)`, `.Above(0).Below(180)`,
+/// `.Range(1, 100000)` (both ends included).
+template <class M>
+class FieldBuilder {
+public:
+    FieldBuilder(TypeDesc& t, size_t index) : type_(t), index_(index) {}
+    FieldBuilder& Above(double v) { return Low(v, true); }
+    FieldBuilder& AtLeast(double v) { return Low(v, false); }
+    FieldBuilder& Below(double v) { return High(v, true); }
+    FieldBuilder& AtMost(double v) { return High(v, false); }
+    FieldBuilder& Range(double lo, double hi) { return Low(lo, false).High(hi, false); }
+
+private:
+    FieldLimit& Limit() {
+        static_assert(registry_detail::Limitable<M>(), "limits bound int, float, Vec2 and Vec3 fields");
+        FieldDesc* d = &type_.fields[index_];
+        while (d->kind == FieldKind::List) d = d->element.get();
+        return d->limit;
+    }
+    FieldBuilder& Low(double v, bool open) {
+        Limit().lo = v;
+        Limit().loOpen = open;
+        return *this;
+    }
+    FieldBuilder& High(double v, bool open) {
+        Limit().hi = v;
+        Limit().hiOpen = open;
+        return *this;
+    }
+    TypeDesc& type_;
+    size_t index_;
+};
 
 /// Describes the fields and methods of C while it is being registered.
 template <class C>
@@ -167,13 +211,21 @@ public:
 
     /// A field in scene data. `Owner` may be a base of C.
     template <class Owner, class M>
-    TypeBuilder& Field(const char* name, M Owner::*member) {
+    FieldBuilder<M> Field(const char* name, M Owner::*member) {
         static_assert(std::is_base_of_v<Owner, C> || std::is_same_v<Owner, C>);
         FieldDesc d;
         d.name = name;
         registry_detail::Describe<M>(d);
         d.access = std::make_unique<AccessThrough<Owner, M>>(member);
         desc_.fields.push_back(std::move(d));
+        return FieldBuilder<M>(desc_, desc_.fields.size() - 1);
+    }
+
+    /// A rule between fields, checked once a scene entry's fields are all read: `holds` gets the
+    /// values then; an error names `field` and shows `rule` ("> nearClip").
+    TypeBuilder& Check(const char* field, const char* rule, bool (*holds)(const C&)) {
+        desc_.checks.push_back(
+            {field, rule, [holds](const void* storage) { return holds(*static_cast<const C*>(storage)); }});
         return *this;
     }
 

@@ -73,8 +73,10 @@ bool ReadNameList(const Json& doc, const char* key, const std::string& file, std
     }
     out.clear();
     for (const Json& n : *it) {
-        if (!n.is_string() || n.get_ref<const std::string&>().empty()) {
-            error = file + ": field \"" + key + "\": expected non-empty names, got " + ShowJson(n);
+        if (!n.is_string() || n.get_ref<const std::string&>().empty() ||
+            n.get_ref<const std::string&>().size() > 128) {
+            error = file + ": field \"" + key +
+                    "\": expected non-empty names of at most 128 characters, got " + ShowJson(n);
             return false;
         }
         for (const std::string& seen : out)

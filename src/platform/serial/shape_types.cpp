@@ -10,7 +10,7 @@ void RegisterShapeTypes() {
                                           {"Capsule", ShapeKind::Capsule}});
     RegisterType<Shape>("Shape", [](TypeBuilder<Shape>& t) {
         t.Field("kind", &Shape::kind);
-        t.Field("size", &Shape::size);
+        t.Field("size", &Shape::size).AtLeast(0);
         t.Field("color", &Shape::color);
         t.Field("center", &Shape::center);
         t.Field("castShadow", &Shape::castShadow);

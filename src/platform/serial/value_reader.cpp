@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/log.h"
+
 namespace {
 
 // Appends a segment to the field path for the duration of a scope.
@@ -137,7 +139,37 @@ bool ReadCalls(LoadContext& cx, const Json& v, ActionList& out) {
     return true;
 }
 
+// " > 0", " in 0..89", " in (0, 180)": how an expectation reads with a limit ("" without one).
+std::string Within(const FieldLimit& lim) {
+    if (!lim.bounded()) return "";
+    const std::string t = lim.Text();
+    return (t[0] == '<' || t[0] == '>' ? " " : " in ") + t;
+}
+
+// " with each > 0": a vector's limit, which holds for every component.
+std::string Each(const FieldLimit& lim) { return lim.bounded() ? " with each" + Within(lim) : ""; }
+
+// A number field's value for a message.
+std::string NumberOf(const FieldDesc& f, void* storage) {
+    if (f.kind == FieldKind::Int) return std::to_string(*static_cast<const int*>(f.Storage(storage)));
+    if (f.kind == FieldKind::Float)
+        return Format("%g", static_cast<double>(*static_cast<const float*>(f.Storage(storage))));
+    return "";
+}
+
 }  // namespace
+
+bool CheckRules(LoadContext& cx, const TypeDesc& type, void* storage) {
+    bool ok = true;
+    type.ForEachCheck([&](const TypeDesc::Check& c) {
+        if (!ok || c.holds(storage)) return;
+        FieldScope at(cx, c.field);
+        const FieldDesc* f = type.FindField(c.field);
+        const std::string value = f ? NumberOf(*f, storage) : "";
+        ok = cx.Fail("expected " + c.rule + (value.empty() ? "" : ", got " + value));
+    });
+    return ok;
+}
 
 bool ReadInt(const Json& v, int& out) {
     using Limits = std::numeric_limits<int>;
@@ -179,15 +211,23 @@ bool ReadVec(const Json& v, float* out, int n) {
 }
 
 bool ReadField(LoadContext& cx, const FieldDesc& f, void* p, const Json& v) {
+    const FieldLimit& lim = f.limit;
     switch (f.kind) {
-        case FieldKind::Int:
-            if (!ReadInt(v, *static_cast<int*>(p)))
-                return cx.Fail("expected a whole number, got " + ShowJson(v));
+        case FieldKind::Int: {
+            int x;
+            if (!ReadInt(v, x)) return cx.Fail("expected a whole number, got " + ShowJson(v));
+            if (!lim.Accepts(x))
+                return cx.Fail("expected a whole number" + Within(lim) + ", got " + ShowJson(v));
+            *static_cast<int*>(p) = x;
             return true;
-        case FieldKind::Float:
-            if (!ReadFloat(v, *static_cast<float*>(p)))
-                return cx.Fail("expected a number, got " + ShowJson(v));
+        }
+        case FieldKind::Float: {
+            float x;
+            if (!ReadFloat(v, x)) return cx.Fail("expected a number, got " + ShowJson(v));
+            if (!lim.Accepts(x)) return cx.Fail("expected a number" + Within(lim) + ", got " + ShowJson(v));
+            *static_cast<float*>(p) = x;
             return true;
+        }
         case FieldKind::Bool:
             if (!v.is_boolean()) return cx.Fail("expected true or false, got " + ShowJson(v));
             *static_cast<bool*>(p) = v.get<bool>();
@@ -199,12 +239,16 @@ bool ReadField(LoadContext& cx, const FieldDesc& f, void* p, const Json& v) {
         case FieldKind::Vector2: {
             float x[2];
             if (!ReadVec(v, x, 2)) return cx.Fail("expected [x, y], got " + ShowJson(v));
+            if (!lim.Accepts(x[0]) || !lim.Accepts(x[1]))
+                return cx.Fail("expected [x, y]" + Each(lim) + ", got " + ShowJson(v));
             *static_cast<Vec2*>(p) = Vec2(x[0], x[1]);
             return true;
         }
         case FieldKind::Vector3: {
             float x[3];
             if (!ReadVec(v, x, 3)) return cx.Fail("expected [x, y, z], got " + ShowJson(v));
+            if (!lim.Accepts(x[0]) || !lim.Accepts(x[1]) || !lim.Accepts(x[2]))
+                return cx.Fail("expected [x, y, z]" + Each(lim) + ", got " + ShowJson(v));
             *static_cast<Vec3*>(p) = Vec3(x[0], x[1], x[2]);
             return true;
         }
@@ -232,10 +276,10 @@ bool ReadField(LoadContext& cx, const FieldDesc& f, void* p, const Json& v) {
             cx.templates.push_back({static_cast<Template*>(p), v.get<std::string>(), cx.where});
             return true;
         case FieldKind::Record:
-            if (!f.record) return cx.Fail("the field's record type is not registered before its holder");
+            if (!f.record) return cx.Fail("the field's record type is not registered");
             if (!v.is_object())
                 return cx.Fail("expected an object of " + f.record->name + " fields, got " + ShowJson(v));
-            return ReadFields(cx, *f.record, p, v);
+            return ReadFields(cx, *f.record, p, v) && CheckRules(cx, *f.record, p);
         case FieldKind::List: {
             if (!v.is_array()) return cx.Fail("expected a list, got " + ShowJson(v));
             // Start from default elements: a list given in full replaces the old one.
@@ -279,9 +323,9 @@ bool ReadFields(LoadContext& cx, const TypeDesc& type, void* storage, const Json
 bool LoadContext::FailAt(const Where& w, const std::string& message) {
     // "file: object "A/B" component Door field "openSeconds": message"
     std::string at;
-    if (!w.object.empty()) at += "object \"" + w.object + "\"";
-    if (!w.component.empty()) at += (at.empty() ? "" : " ") + ("component " + w.component);
-    if (!w.field.empty()) at += (at.empty() ? "" : " ") + ("field \"" + w.field + "\"");
+    if (!w.object.empty()) at += "object \"" + Clip(w.object, 160) + "\"";
+    if (!w.component.empty()) at += (at.empty() ? "" : " ") + ("component " + Clip(w.component, 80));
+    if (!w.field.empty()) at += (at.empty() ? "" : " ") + ("field \"" + Clip(w.field, 160) + "\"");
     error = OneLine(file + ": " + (at.empty() ? "" : at + ": ") + message);
     return false;
 }
@@ -319,7 +363,18 @@ std::string Indexed(const char* name, size_t i) {
     return s;
 }
 
+std::string Clip(const std::string& s, size_t max) {
+    if (s.size() <= max) return s;
+    // Keep the start and the end, and never cut a UTF-8 sequence.
+    auto continuation = [&](size_t i) { return (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80; };
+    size_t head = max / 2 - 2, tail = s.size() - (max - head - 3);
+    while (head > 0 && continuation(head)) --head;
+    while (tail < s.size() && continuation(tail)) ++tail;
+    return s.substr(0, head) + "..." + s.substr(tail);
+}
+
 std::string OneLine(std::string s) {
+    s = Clip(s, kMaxErrorLine);
     for (char& c : s)
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     return s;

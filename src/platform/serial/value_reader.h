@@ -12,6 +12,9 @@ bool ReadField(LoadContext& cx, const FieldDesc& f, void* storage, const Json& v
 bool ReadFields(LoadContext& cx, const TypeDesc& type, void* storage, const Json& v,
                 std::initializer_list<const char*> skip = {});
 
+/// Checks the rules between fields of `type` (TypeBuilder::Check) on `storage` as it stands now.
+bool CheckRules(LoadContext& cx, const TypeDesc& type, void* storage);
+
 bool ReadInt(const Json& v, int& out);
 bool ReadFloat(const Json& v, float& out);
 bool ReadVec(const Json& v, float* out, int n);

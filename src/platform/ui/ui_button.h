@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/math.h"
-#include "platform/serial/registry.h"
+#include "platform/serial/action_list.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_listeners.h"
 

@@ -25,9 +25,9 @@ void RegisterUiTypes() {
                                             {"Bottom", FillOrigin::Bottom}});
     RegisterType<Canvas>("Canvas", [](TypeBuilder<Canvas>& t) {
         t.Field("scaleMode", &Canvas::scaleMode);
-        t.Field("referenceResolution", &Canvas::referenceResolution);
+        t.Field("referenceResolution", &Canvas::referenceResolution).Above(0);
         t.Field("match", &Canvas::match);
-        t.Field("constantScale", &Canvas::constantScale);
+        t.Field("constantScale", &Canvas::constantScale).Above(0);
         t.Field("sortOrder", &Canvas::sortOrder);
     });
     RegisterType<UiRect>("UiRect", [](TypeBuilder<UiRect>& t) {
@@ -39,7 +39,7 @@ void RegisterUiTypes() {
     });
     RegisterType<UiText>("UiText", [](TypeBuilder<UiText>& t) {
         t.Field("text", &UiText::text);
-        t.Field("fontSize", &UiText::fontSize);
+        t.Field("fontSize", &UiText::fontSize).Above(0);
         t.Field("color", &UiText::color);
         t.Field("alignment", &UiText::alignment);
         t.Field("bold", &UiText::bold);
