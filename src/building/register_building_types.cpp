@@ -50,7 +50,7 @@ void RegisterBuildingTypes() {
         t.Field("ownerUpgradePanel", &UpgradeBtn::ownerUpgradePanel);
         t.Field("afterBuyUpgradeEvent", &UpgradeBtn::afterBuyUpgradeEvent);
         t.Field("interactable", &UpgradeBtn::interactable);
-        t.Field("upgradeStatsIndex", &UpgradeBtn::upgradeStatsIndex);
+        t.Field("upgradeStatsIndex", &UpgradeBtn::upgradeStatsIndex).AtLeast(0);
         t.Field("upgradeBtnTransform", &UpgradeBtn::upgradeBtnTransform);
         t.Field("bgImg", &UpgradeBtn::bgImg);
         t.Field("normalColor", &UpgradeBtn::normalColor);
