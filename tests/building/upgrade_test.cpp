@@ -16,6 +16,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 #include "rooms/cleaner_woman.h"
+#include "support/game_sounds.h"
 #include "support/group_recording_store.h"
 
 namespace {
@@ -99,6 +100,7 @@ protected:
         world.~World();
         new (&world) World();
         InstallAssetLoaders(world, assets_, settings_);
+        InstallGameSounds(world);
         world.GetOrCreate<Input>().SetScreenSize(1080, 1920);  // one canvas unit per pixel
     }
     /// Loads the scene, runs the first tick and, unless told not to, opens the panel and waits until it
