@@ -1,6 +1,11 @@
 #include "building/register_building_types.h"
 
 #include "building/construction.h"
+#include "building/upgrade_btn.h"
+#include "building/upgrade_building.h"
+#include "building/upgrade_panel.h"
+#include "platform/anim/animator.h"
+#include "platform/fx/particle_effect.h"
 #include "platform/serial/registry.h"
 
 void RegisterBuildingTypes() {
@@ -36,5 +41,41 @@ void RegisterBuildingTypes() {
         t.Method("ScaleUpUiBox", &Construction::ScaleUpUiBox);
         t.Method("ScaleDownUiBox", &Construction::ScaleDownUiBox);
         t.Method("CheckOnFinishConstruction", &Construction::CheckOnFinishConstruction);
+    });
+    RegisterType<UpgradeBtn>("UpgradeBtn", [](TypeBuilder<UpgradeBtn>& t) {
+        t.Field("iconHolder", &UpgradeBtn::iconHolder);
+        t.Field("upgradeStatusTxt", &UpgradeBtn::upgradeStatusTxt);
+        t.Field("lvlTxt", &UpgradeBtn::lvlTxt);
+        t.Field("priceTxt", &UpgradeBtn::priceTxt);
+        t.Field("ownerUpgradePanel", &UpgradeBtn::ownerUpgradePanel);
+        t.Field("afterBuyUpgradeEvent", &UpgradeBtn::afterBuyUpgradeEvent);
+        t.Field("interactable", &UpgradeBtn::interactable);
+        t.Field("upgradeStatsIndex", &UpgradeBtn::upgradeStatsIndex).AtLeast(0);
+        t.Field("upgradeBtnTransform", &UpgradeBtn::upgradeBtnTransform);
+        t.Field("bgImg", &UpgradeBtn::bgImg);
+        t.Field("normalColor", &UpgradeBtn::normalColor);
+        t.Field("pointerDownColor", &UpgradeBtn::pointerDownColor);
+        t.Field("disableColor", &UpgradeBtn::disableColor);
+        t.Method("SetUpBtn", &UpgradeBtn::SetUpBtn);
+        t.Method("OnClickUpgrade", &UpgradeBtn::OnClickUpgrade);
+        t.Method("OnPointerDown", &UpgradeBtn::OnPointerDown);
+        t.Method("OnPointerUp", &UpgradeBtn::OnPointerUp);
+    });
+    // The panel holds a list of buttons, so the button type comes first.
+    RegisterType<UpgradePanel>("UpgradePanel", [](TypeBuilder<UpgradePanel>& t) {
+        t.Field("upgradePanelAnimator", &UpgradePanel::upgradePanelAnimator);
+        t.Field("upgradeBtnTemplate", &UpgradePanel::upgradeBtnTemplate);
+        t.Field("upgradeBtnsCollector", &UpgradePanel::upgradeBtnsCollector);
+        t.Field("upgradeBtnsList", &UpgradePanel::upgradeBtnsList);
+        t.Field("tutorialHandObj", &UpgradePanel::tutorialHandObj);
+        t.Method("SetUpUpgradePanel", &UpgradePanel::SetUpUpgradePanel);
+        t.Method("HideUpgradePanel", &UpgradePanel::HideUpgradePanel);
+        t.Method("HideUpgradePanel_OnEvent", &UpgradePanel::HideUpgradePanel_OnEvent);
+    });
+    RegisterType<UpgradeBuilding>("UpgradeBuilding", [](TypeBuilder<UpgradeBuilding>& t) {
+        t.Field("upgradePanel", &UpgradeBuilding::upgradePanel);
+        t.Field("onUpgradeParticle", &UpgradeBuilding::onUpgradeParticle);
+        t.Method("ShowUpgradePanel", &UpgradeBuilding::ShowUpgradePanel);
+        t.Method("HideUpgradePanel", &UpgradeBuilding::HideUpgradePanel);
     });
 }

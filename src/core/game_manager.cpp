@@ -1,5 +1,6 @@
 #include "core/game_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/game_controller.h"
@@ -7,10 +8,12 @@
 #include "core/tutorial_controller.h"
 #include "feedback/vabo_events_manager.h"
 #include "platform/log.h"
+#include "rooms/cleaner_woman.h"
 
 namespace {
 constexpr int kSpeedRow = 0;
 constexpr int kCleanerRow = 1;
+constexpr int kCleanerSpeedRow = 2;
 }  // namespace
 
 void GameManager::OnCreate() {
@@ -112,4 +115,27 @@ void GameManager::Upgrade_1() {
     ++row.upgradeIndex;
     VaboEventsManager::CallUpgradeEvent("Cleaner Upgrade Bought  Index: " + std::to_string(row.upgradeIndex));
     SaveUpgrade(kCleanerRow, cleanerCount);
+}
+
+void GameManager::Upgrade_2() {
+    const float* value = NextValue(kCleanerSpeedRow);
+    if (!value) return;
+    GameController* gc = GameController::instance;
+    if (!gc) {
+        Log::Warning("Cleaner speed upgrade: no GameController holds the cleaners' waiting time");
+        return;
+    }
+    hapticManager.PlayHaptic("Upgrade");
+    // A waiting time below zero means nothing; a row that overshoots stops at no wait.
+    const float waiting = std::max(0.0f, gc->cleanerWomenDalodebisDro - *value);
+    gc->cleanerWomenDalodebisDro = waiting;
+    SaveSystemManager::SaveField(SaveKeys::kDalodebisDro, waiting);
+    // Every cleaner, hired or not, so that one hired later starts with the new time too.
+    for (const Ref<GameObject>& object : gc->cleanerWomen)
+        if (GameObject* o = object.Get())
+            if (CleanerWoman* cleaner = o->GetComponent<CleanerWoman>()) cleaner->dalodebisDro = waiting;
+    UpgradeStats& row = upgradeStats[kCleanerSpeedRow];
+    ++row.upgradeIndex;
+    VaboEventsManager::CallUpgradeEvent("Cleaner Speed Upgraded  Index: " + std::to_string(row.upgradeIndex));
+    SaveUpgrade(kCleanerSpeedRow, waiting);
 }

@@ -85,6 +85,7 @@ public:
     /// Purchases: apply the row's next value, raise its level, report and save.
     void Upgrade_0();
     void Upgrade_1();
+    void Upgrade_2();
 
     /// The short money text: 950 -> "0.9k", 12345 -> "12.3k" (always a point as decimal mark).
     static std::string PriceShow(int Price);

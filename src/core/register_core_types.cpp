@@ -86,6 +86,7 @@ void RegisterCoreTypes() {
         t.Method("LoadUpgradesValues", &GameManager::LoadUpgradesValues);
         t.Method("Upgrade_0", &GameManager::Upgrade_0);
         t.Method("Upgrade_1", &GameManager::Upgrade_1);
+        t.Method("Upgrade_2", &GameManager::Upgrade_2);
     });
     RegisterType<GameController>("GameController", [](TypeBuilder<GameController>& t) {
         t.Field("moneyBoxTemplate", &GameController::moneyBoxTemplate);

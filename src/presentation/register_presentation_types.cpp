@@ -1,7 +1,9 @@
 #include "presentation/register_presentation_types.h"
 
+#include "platform/anim/animator.h"
 #include "platform/serial/registry.h"
 #include "presentation/frame_counter.h"
+#include "presentation/panel_pose.h"
 #include "presentation/splash.h"
 
 void RegisterPresentationTypes() {
@@ -16,4 +18,6 @@ void RegisterPresentationTypes() {
         t.Field("fpsCount", &FPSCounter::fpsCount).Above(0);
         t.Method("SetUpFPSCounter", &FPSCounter::SetUpFPSCounter);
     });
+    RegisterType<PanelPose>("PanelPose",
+                            [](TypeBuilder<PanelPose>& t) { t.Field("animator", &PanelPose::animator); });
 }

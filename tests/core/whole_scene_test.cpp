@@ -24,6 +24,8 @@
 #include "platform/save/memory_save_store.h"
 #include "platform/scene/world.h"
 #include "platform/serial/scene_loader.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "player/player_controller.h"
 #include "player/resource.h"
@@ -245,6 +247,57 @@ TEST(WholeSceneSaves, ASavedTutorialStepBringsBackTheSitesItPassed) {
         EXPECT_EQ(TutorialController::instance->activeTutorialIndex, c.step);
         EXPECT_EQ(run.Problems(), std::vector<std::string>{}) << c.step;
     }
+}
+
+TEST(WholeSceneUpgrades, TheOfficesStationOpensThePanelWhereTheFirstSpeedUpgradeIsBought) {
+    School s;
+    s.store.SetInt("activeTutorialIndex", 6);
+    s.store.SetInt("Site_OfficeconstructionHaveItems", 40);  // the office was paid for in an earlier run
+    s.store.SetInt("moneyCount", 50);
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(2);
+    ASSERT_TRUE(s.Active("School/GroundWing/Office/UpgradeStation"));
+    EXPECT_EQ(TutorialController::instance->activeTutorialIndex, 7) << "the station's appearance ends step 6";
+    EXPECT_FALSE(s.Active("HUD/UpgradePanel"));
+
+    // Standing on the station's pad opens the panel with one row per upgrade.
+    s.player().SetPosition(s.Object("School/GroundWing/Office/UpgradeStation/Pad").transform().position());
+    s.Frames(20);
+    ASSERT_TRUE(s.Active("HUD/UpgradePanel"));
+    EXPECT_TRUE(s.Active("HUD/UpgradePanel/Hand"));
+    const char* rows[][3] = {{"UpgradeBtn0", "Player Speed", "40"},
+                             {"UpgradeBtn1", "Cleaners", "150"},
+                             {"UpgradeBtn2", "Cleaner Speed", "120"}};
+    for (const auto& row : rows) {
+        const std::string path = std::string("HUD/UpgradePanel/Rows/") + row[0];
+        EXPECT_EQ(s.Text((path + "/Name").c_str()), row[1]);
+        EXPECT_EQ(s.Text((path + "/Level").c_str()), "   Lv.0");
+        EXPECT_EQ(s.Text((path + "/Price/Amount").c_str()), row[2]);
+        EXPECT_EQ(s.Object((path + "/Icon").c_str()).transform().childCount(), 1) << row[1];
+    }
+
+    // A finger on the speed row buys it: the step's hand goes and the tutorial moves on.
+    Ui& ui = s.world.GetOrCreate<Ui>();
+    ui.Refresh();
+    const Vec2 at =
+        s.Object("HUD/UpgradePanel/Rows/UpgradeBtn0").GetComponent<UiRect>()->screenRect().center();
+    Input& input = s.world.GetOrCreate<Input>();
+    input.PushPointer(2, at, PointerAction::Down);
+    s.Frames(1);
+    input.PushPointer(2, at, PointerAction::Up);
+    s.Frames(1);
+    EXPECT_EQ(GameManager::instance->movementManager.playerMoveSpeed, 4.5f);
+    EXPECT_EQ(GameManager::instance->resourcesManager.moneyCount, 10);
+    EXPECT_EQ(s.Text("HUD/InGamePanel/MoneyCounter/Count"), "10");
+    EXPECT_EQ(TutorialController::instance->activeTutorialIndex, 8);
+    EXPECT_FALSE(s.Active("HUD/UpgradePanel/Hand"));
+    EXPECT_EQ(s.Text("HUD/UpgradePanel/Rows/UpgradeBtn0/Price/Amount"), "80");
+
+    // Walking off closes it once its leave animation has played.
+    s.player().SetPosition({0, 0, 7});
+    s.Frames(20);
+    EXPECT_FALSE(s.Active("HUD/UpgradePanel"));
+    EXPECT_EQ(s.Problems(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -387,6 +387,21 @@ TEST_F(AnimTest, DisablingReturnsToTheDefaultStateUnlessKept) {
     }
 }
 
+TEST_F(AnimTest, AnAnimatorDisabledAndEnabledAgainBetweenFramesKeepsRunning) {
+    // Whichever animator is last in the list (or the only one) used to be lost from the updates.
+    for (int others : {0, 2}) {
+        for (int i = 0; i < others; ++i) Make("Other");
+        Animator* a = Make("Walker");
+        Frames(1);
+        a->gameObject().SetActive(false);
+        a->gameObject().SetActive(true);
+        a->SetFloat("speed", 2);
+        Frames(2);
+        EXPECT_EQ(a->currentState(), "Walk") << others;
+        EXPECT_GT(a->normalizedTime(), 0.0f) << others;
+    }
+}
+
 TEST_F(AnimTest, PosePhaseFollowsClipLength) {
     struct Case {
         float length;

@@ -28,8 +28,12 @@ void AnimatorSystem::Remove(Animator& a) {
         ++holes_;
         return;
     }
-    animators_[slot] = animators_.back();
-    animators_[slot]->systemSlot_ = slot;
+    // The last one moves into the hole; when it is the one leaving, that would hand it its slot back
+    // and it could never be added again.
+    if (slot + 1 != animators_.size()) {
+        animators_[slot] = animators_.back();
+        animators_[slot]->systemSlot_ = slot;
+    }
     animators_.pop_back();
 }
 

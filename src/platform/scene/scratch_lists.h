@@ -27,6 +27,12 @@ public:
 
     Lease Take() { return Lease(*this); }
 
+    /// Makes `depth` lists that each hold `items` without growing.
+    void Reserve(size_t depth, size_t items) {
+        while (lists_.size() < depth) lists_.push_back(std::make_unique<std::vector<T>>());
+        for (auto& list : lists_) list->reserve(items);
+    }
+
 private:
     std::vector<T>& TakeList() {
         // Each list sits behind its own pointer: growing this vector must not move a list in use.

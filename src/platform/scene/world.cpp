@@ -471,7 +471,10 @@ bool World::LoadSceneNow(const std::string& name, std::string& error) {
     }
     UnloadScene();
     sceneName_ = name;
-    return sceneLoader_(*this, name, error);
+    if (!sceneLoader_(*this, name, error)) return false;
+    // Activating any part of the scene later walks at most every object: size the lists for that now.
+    objectLists_.Reserve(kScratchDepth, objects_.size());
+    return true;
 }
 
 void World::PerformSceneLoad() {

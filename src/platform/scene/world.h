@@ -224,9 +224,10 @@ private:
     int buildDepth_ = 0;
     bool inTickPhase_ = false;
     bool componentsDirty_ = false;
-    bool tearingDown_ = false;               // the destructor runs: pooled copies die with the rest
-    std::vector<GameObject*> scratch_;       // built subtrees waiting for the outermost EndBuild
-    ScratchLists<GameObject*> objectLists_;  // lists of objects for (possibly nested) frame work
+    bool tearingDown_ = false;                  // the destructor runs: pooled copies die with the rest
+    std::vector<GameObject*> scratch_;          // built subtrees waiting for the outermost EndBuild
+    static constexpr size_t kScratchDepth = 6;  // activations nest this deep before a list is added
+    ScratchLists<GameObject*> objectLists_;     // lists of objects for (possibly nested) frame work
     ScratchLists<Ref<Component>> componentLists_;
 };
 
