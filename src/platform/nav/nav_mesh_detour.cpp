@@ -41,63 +41,6 @@ struct RecastFree {
 template <class T>
 using RecastPtr = std::unique_ptr<T, RecastFree>;
 
-std::array<Vec3, 8> Corners(const NavBox& b) {
-    std::array<Vec3, 8> c;
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 s((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
-        c[i] = b.center + b.rotation * (s * b.halfExtents);
-    }
-    return c;
-}
-
-// Twelve triangles of a box, each wound so that Recast's normal (v1 - v0) × (v2 - v0) points out of it:
-// the slope test then sees the top faces as floor and the sides as walls.
-void AppendBox(const NavBox& b, unsigned char area, std::vector<float>& verts, std::vector<int>& tris,
-               std::vector<unsigned char>& areas) {
-    // Faces by corner index (bit 0: +x, bit 1: +y, bit 2: +z), with the local axis they face.
-    struct Face {
-        int a, b, c, d;
-        int axis;
-        float sign;
-    };
-    static constexpr Face kFaces[6] = {
-        {0, 2, 6, 4, 0, -1}, {1, 3, 7, 5, 0, 1},  {0, 1, 5, 4, 1, -1},
-        {2, 3, 7, 6, 1, 1},  {0, 1, 3, 2, 2, -1}, {4, 5, 7, 6, 2, 1},
-    };
-    const auto c = Corners(b);
-    const int base = static_cast<int>(verts.size() / 3);
-    for (const Vec3& v : c) verts.insert(verts.end(), {v.x, v.y, v.z});
-    for (const Face& f : kFaces) {
-        const Vec3 out = b.rotation[f.axis] * f.sign;
-        const int quad[2][3] = {{f.a, f.b, f.c}, {f.a, f.c, f.d}};
-        for (const auto& t : quad) {
-            const Vec3 n = glm::cross(c[t[1]] - c[t[0]], c[t[2]] - c[t[0]]);
-            const bool flip = glm::dot(n, out) < 0;
-            tris.insert(tris.end(), {base + t[0], base + (flip ? t[2] : t[1]), base + (flip ? t[1] : t[2])});
-            areas.push_back(area);
-        }
-    }
-}
-
-float Cross2(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-
-// The footprint of a box seen from above: the convex hull of its corners (monotone chain).
-int Footprint(const std::array<Vec3, 8>& corners, std::array<Vec2, 16>& hull) {
-    std::array<Vec2, 8> p;
-    for (int i = 0; i < 8; ++i) p[i] = {corners[i].x, corners[i].z};
-    std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    int k = 0;
-    for (int i = 0; i < 8; ++i) {
-        while (k >= 2 && Cross2(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
-        hull[k++] = p[i];
-    }
-    for (int i = 6, lower = k + 1; i >= 0; --i) {
-        while (k >= lower && Cross2(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
-        hull[k++] = p[i];
-    }
-    return k - 1;  // the last point repeats the first
-}
-
 }  // namespace
 
 struct NavMesh::Impl {
@@ -144,58 +87,48 @@ namespace {
 
 // Triangles for Recast: floors marked walkable by slope, walls never walkable.
 struct Geometry {
-    std::vector<float> verts;
-    std::vector<int> tris;
+    NavTriangles mesh;
     std::vector<unsigned char> areas;
-    int vertexCount() const { return static_cast<int>(verts.size() / 3); }
+    int vertexCount() const { return static_cast<int>(mesh.verts.size() / 3); }
     int triangleCount() const { return static_cast<int>(areas.size()); }
 };
 
 Geometry MakeGeometry(rcContext& ctx, const NavBuildInput& input, const NavBuildSettings& s) {
-    Geometry g;
-    const size_t boxes = input.floors.size() + input.walls.size();
-    g.verts.reserve(boxes * 24);
-    g.tris.reserve(boxes * 36);
-    g.areas.reserve(boxes * 12);
-    for (const NavBox& b : input.floors) AppendBox(b, RC_NULL_AREA, g.verts, g.tris, g.areas);
-    rcMarkWalkableTriangles(&ctx, s.maxSlope, g.verts.data(), g.vertexCount(), g.tris.data(),
-                            g.triangleCount(), g.areas.data());
-    for (const NavBox& b : input.walls) AppendBox(b, RC_NULL_AREA, g.verts, g.tris, g.areas);
+    Geometry g{NavBuildTriangles(input), {}};
+    g.areas.assign(g.mesh.tris.size() / 3, RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, s.maxSlope, g.mesh.verts.data(), g.vertexCount(), g.mesh.tris.data(),
+                            g.mesh.floorTris, g.areas.data());
     return g;
 }
 
-// Recast's settings in voxels, and the box the grid covers.
+// Recast's settings in voxels, and the box the grid covers (shared with the web build).
 rcConfig MakeConfig(const NavBuildSettings& s, const Geometry& g) {
+    const NavGrid grid = NavBuildGrid(s, g.mesh);
     rcConfig cfg{};
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.maxSlope;
-    // Recast counts in voxels: round clearances up and the climb down, so no agent is promised more
-    // (with a little slack, so 0.3 / 0.1 stays 3 whichever way the division rounds).
-    constexpr float kSlack = 1e-3f;
-    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch - kSlack)));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch + kSlack));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs - kSlack));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
+    cfg.cs = grid.cs;
+    cfg.ch = grid.ch;
+    cfg.walkableSlopeAngle = grid.walkableSlopeAngle;
+    cfg.walkableHeight = grid.walkableHeight;
+    cfg.walkableClimb = grid.walkableClimb;
+    cfg.walkableRadius = grid.walkableRadius;
+    cfg.maxEdgeLen = grid.maxEdgeLen;
+    cfg.maxSimplificationError = grid.maxSimplificationError;
+    cfg.minRegionArea = grid.minRegionArea;
+    cfg.mergeRegionArea = grid.mergeRegionArea;
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = 6.0f * cfg.cs;
-    cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(g.verts.data(), g.vertexCount(), cfg.bmin, cfg.bmax);
-    // Recast rounds a surface up to the next voxel boundary, so a floor lying exactly on one would float
-    // a whole cell high. A whole-metre base nudged up by a hair puts such floors (y = 0 above all) just
-    // under a boundary: the mesh then lies on them.
-    cfg.bmin[1] = std::floor(cfg.bmin[1]) - 1.0f + 0.01f * cfg.ch;
-    cfg.bmax[1] += 1.0f;
+    cfg.detailSampleDist = grid.detailSampleDist;
+    cfg.detailSampleMaxError = grid.detailSampleMaxError;
+    for (int i = 0; i < 3; ++i) {
+        cfg.bmin[i] = grid.bmin[i];
+        cfg.bmax[i] = grid.bmax[i];
+    }
     cfg.borderSize = 0;
     return cfg;
 }
 
 // Sizes the grid before Recast allocates it (the bounds are shared with the web build).
 bool SizeGrid(const Geometry& g, rcConfig& cfg, std::string& error) {
-    return NavSizeGrid(g.verts, Vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]),
+    return NavSizeGrid(g.mesh.verts, Vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]),
                        Vec3(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]), cfg.cs, cfg.ch, cfg.width, cfg.height,
                        error);
 }
@@ -204,7 +137,7 @@ RecastPtr<rcHeightfield> Rasterize(rcContext& ctx, const rcConfig& cfg, const Ge
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid ||
         !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
-        !rcRasterizeTriangles(&ctx, g.verts.data(), g.vertexCount(), g.tris.data(), g.areas.data(),
+        !rcRasterizeTriangles(&ctx, g.mesh.verts.data(), g.vertexCount(), g.mesh.tris.data(), g.areas.data(),
                               g.triangleCount(), *solid, cfg.walkableClimb))
         return nullptr;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
@@ -214,21 +147,16 @@ RecastPtr<rcHeightfield> Rasterize(rcContext& ctx, const rcConfig& cfg, const Ge
 }
 
 // Closed areas get their own id before regions form, so no polygon straddles an area's edge.
-void MarkAreas(rcContext& ctx, const std::vector<NavBuildInput::Area>& areas, rcCompactHeightfield& chf) {
-    for (const NavBuildInput::Area& a : areas) {
-        const auto corners = Corners(a.box);
-        std::array<Vec2, 16> hull;
-        const int n = Footprint(corners, hull);
-        if (n < 3) continue;
+void MarkAreas(rcContext& ctx, const NavBuildInput& input, rcCompactHeightfield& chf) {
+    for (const NavAreaOutline& o : NavBuildAreaOutlines(input)) {
         float poly[16 * 3];
-        float hmin = corners[0].y, hmax = corners[0].y;
-        for (const Vec3& c : corners) hmin = std::min(hmin, c.y), hmax = std::max(hmax, c.y);
-        for (int i = 0; i < n; ++i) {
-            poly[i * 3 + 0] = hull[i].x;
-            poly[i * 3 + 1] = hmin;
-            poly[i * 3 + 2] = hull[i].y;
+        for (int i = 0; i < o.count; ++i) {
+            const Vec3& p = o.points[static_cast<size_t>(i)];
+            poly[i * 3 + 0] = p.x;
+            poly[i * 3 + 1] = p.y;
+            poly[i * 3 + 2] = p.z;
         }
-        rcMarkConvexPolyArea(&ctx, poly, n, hmin, hmax, static_cast<unsigned char>(a.id), chf);
+        rcMarkConvexPolyArea(&ctx, poly, o.count, o.hmin, o.hmax, static_cast<unsigned char>(o.id), chf);
     }
 }
 
@@ -321,7 +249,7 @@ bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& s, std::
     solid.reset();
     if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
         return fail("erosion");
-    MarkAreas(ctx, input.areas, *chf);
+    MarkAreas(ctx, input, *chf);
     if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
     if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
         return fail("regions");
