@@ -1,0 +1,86 @@
+// The first tutorial steps of the real game scene, from a fresh save, played only with the on-screen
+// joystick: the player walks from point to point (found in the scene at run time) and stands on each
+// until the game has done what standing there does. Each leg has a game-time limit, so a walk that
+// gets stuck fails naming the leg.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "core/school_scene.h"
+#include "core/tutorial_controller.h"
+#include "rooms/room_controller.h"
+
+namespace {
+
+constexpr float kReached = 0.2f;  // [m] from a waypoint
+constexpr float kLegLimit = 60;   // [s] of game time per leg
+
+/// Drives the player through waypoints with the joystick and reports how the game responds.
+class Walker {
+public:
+    explicit Walker(School& s) : s_(s) {}
+
+    /// Walks through `via` (floor points x, z) onto `to`, then stands there until `done` holds.
+    /// False (with a failure naming `leg`) when the leg runs out of game time.
+    template <class Done>
+    bool Leg(const char* leg, std::vector<Vec2> via, const char* to, Done done) {
+        const Vec3 target = s_.Object(to).transform().position();
+        via.push_back({target.x, target.z});
+        size_t next = 0;
+        for (float t = 0; t < kLegLimit; t += School::kDt) {
+            if (next == via.size() && done()) return true;
+            if (next < via.size()) {
+                const Vec3 at = s_.player().position();
+                const Vec2 ahead = via[next] - Vec2(at.x, at.z);
+                if (glm::length(ahead) < kReached) {
+                    ++next;
+                    if (next == via.size()) s_.LiftFinger();
+                } else {
+                    s_.Stick(glm::normalize(ahead));  // the camera looks along +z: up the screen is +z
+                }
+            }
+            s_.world.Frame(School::kDt, School::kDt);
+        }
+        const Vec3 at = s_.player().position();
+        ADD_FAILURE() << "leg \"" << leg << "\" did not finish in " << kLegLimit
+                      << " s of game time; the player is at (" << at.x << ", " << at.z << ") after " << next
+                      << " of " << via.size() << " waypoints";
+        return false;
+    }
+
+private:
+    School& s_;
+};
+
+TEST(FirstSteps, AFreshSaveIsPlayedThroughTheFirstTutorialStepsWithTheJoystick) {
+    School s;
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(2);
+    Walker walk(s);
+    const TutorialController& tutorial = *TutorialController::instance;
+    const int& money = GameManager::instance->resourcesManager.moneyCount;
+    RoomController* room = s.Object("School/GroundWing/Classroom1").GetComponent<RoomController>();
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(tutorial.activeTutorialIndex, 0);
+    ASSERT_EQ(money, 0);
+
+    ASSERT_TRUE(walk.Leg("tutorial pile", {}, "School/TutorialMoney/PickUp",
+                         [&] { return tutorial.activeTutorialIndex == 1; }));
+    EXPECT_GE(money, 50) << "collecting the pile brings money";
+    EXPECT_EQ(s.store.GetInt("activeTutorialIndex", -1), 1);
+
+    // Through the lobby's front door, clear of the loose book in the lobby, to Classroom 1's door.
+    ASSERT_TRUE(walk.Leg("to Classroom 1's door", {{-2, -1}, {-2, 1}, {-2, 3}},
+                         "School/Sites/Site_Classroom1/Site/KickTo", [] { return true; }));
+    const int beforePaying = money;  // the pile's rest has come in on the way
+    ASSERT_TRUE(walk.Leg("Classroom 1 site", {}, "School/Sites/Site_Classroom1/Site",
+                         [&] { return tutorial.activeTutorialIndex == 2; }));
+    EXPECT_LT(money, beforePaying) << "paying the site costs money";
+    EXPECT_TRUE(room->isUnlocked);
+    EXPECT_EQ(s.store.GetInt("Classroom1", 0), 1) << "Classroom 1 is saved as opened";
+    EXPECT_EQ(s.store.GetInt("RamdeniStudentiShignit", 0), 4);
+}
+
+}  // namespace
