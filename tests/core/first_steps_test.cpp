@@ -10,6 +10,7 @@
 #include "core/game_manager.h"
 #include "core/school_scene.h"
 #include "core/tutorial_controller.h"
+#include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
 
 namespace {
@@ -49,6 +50,16 @@ public:
                       << " of " << via.size() << " waypoints";
         return false;
     }
+    /// Stands still until `done` holds; false (with a failure naming `what`) after the leg's limit.
+    template <class Done>
+    bool Until(const char* what, Done done) {
+        for (float t = 0; t < kLegLimit; t += School::kDt) {
+            if (done()) return true;
+            s_.world.Frame(School::kDt, School::kDt);
+        }
+        ADD_FAILURE() << "\"" << what << "\" did not happen in " << kLegLimit << " s of game time";
+        return false;
+    }
 
 private:
     School& s_;
@@ -81,6 +92,29 @@ TEST(FirstSteps, AFreshSaveIsPlayedThroughTheFirstTutorialStepsWithTheJoystick) 
     EXPECT_TRUE(room->isUnlocked);
     EXPECT_EQ(s.store.GetInt("Classroom1", 0), 1) << "Classroom 1 is saved as opened";
     EXPECT_EQ(s.store.GetInt("RamdeniStudentiShignit", 0), 4);
+
+    const Transform& books = s.Object("Player/BookStack/Holder").transform();
+    ASSERT_TRUE(walk.Leg("book shelf", {}, "School/GroundWing/Classroom1/Shelf/BookPoint",
+                         [&] { return books.childCount() == 4; }));
+    EXPECT_EQ(tutorial.activeTutorialIndex, 3) << "three books from the shelf end the shelf step";
+    // Round the desks, one book on each.
+    for (const char* desk : {"Desk1", "Desk3", "Desk4", "Desk2"}) {
+        const std::string path = std::string("School/GroundWing/Classroom1/") + desk;
+        const MagidaController* magida = s.Object(path.c_str()).GetComponent<MagidaController>();
+        ASSERT_NE(magida, nullptr) << desk;
+        ASSERT_TRUE(walk.Leg(desk, {}, (path + "/GiveBook").c_str(), [&] { return !magida->needBook; }));
+    }
+    EXPECT_EQ(room->wignianiMagida, 4);
+    ASSERT_TRUE(walk.Until("the desk step ends", [&] { return tutorial.activeTutorialIndex == 4; }));
+
+    ASSERT_TRUE(walk.Leg("entrance point", {{-6, 3}, {-2, 3}, {-2, 1}, {-2, -1}}, "School/Entrance/Point",
+                         [&] { return room->students.size() == 4; }));
+    EXPECT_EQ(tutorial.activeTutorialIndex, 5);
+    const int beforeEntrancePile = money;
+    ASSERT_TRUE(walk.Leg("entrance money pile", {}, "School/Entrance/MoneyPile",
+                         [&] { return tutorial.activeTutorialIndex == 6; }));
+    EXPECT_GT(money, beforeEntrancePile);
+    EXPECT_EQ(s.store.GetInt("activeTutorialIndex", -1), 6);
 }
 
 }  // namespace
