@@ -115,6 +115,14 @@ TEST(FirstSteps, AFreshSaveIsPlayedThroughTheFirstTutorialStepsWithTheJoystick) 
                          [&] { return tutorial.activeTutorialIndex == 6; }));
     EXPECT_GT(money, beforeEntrancePile);
     EXPECT_EQ(s.store.GetInt("activeTutorialIndex", -1), 6);
+
+    // The four admitted students sit, the lesson runs and leaves the desks messy.
+    ASSERT_TRUE(walk.Until("a lesson starts", [&] { return room->startSwavling; }));
+    ASSERT_TRUE(walk.Until("the lesson leaves the desks messy", [&] { return room->dirtyRoom; }));
+    const int beforeDropper = money;
+    ASSERT_TRUE(walk.Leg("classroom money pile", {{-2, -1}, {-2, 1}, {-2, 3}, {-6, 3}},
+                         "School/GroundWing/Classroom1/Dropper/Pile/PickUp",
+                         [&] { return money >= beforeDropper + 20; }));
 }
 
 }  // namespace
