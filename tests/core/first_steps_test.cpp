@@ -4,6 +4,7 @@
 // gets stuck fails naming the leg.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
                     s_.Stick(glm::normalize(ahead));  // the camera looks along +z: up the screen is +z
                 }
             }
-            s_.world.Frame(School::kDt, School::kDt);
+            Frame();
         }
         const Vec3 at = s_.player().position();
         ADD_FAILURE() << "leg \"" << leg << "\" did not finish in " << kLegLimit
@@ -55,13 +56,19 @@ public:
     bool Until(const char* what, Done done) {
         for (float t = 0; t < kLegLimit; t += School::kDt) {
             if (done()) return true;
-            s_.world.Frame(School::kDt, School::kDt);
+            Frame();
         }
         ADD_FAILURE() << "\"" << what << "\" did not happen in " << kLegLimit << " s of game time";
         return false;
     }
 
+    float played = 0;  ///< [s] of game time so far
+
 private:
+    void Frame() {
+        s_.world.Frame(School::kDt, School::kDt);
+        played += School::kDt;
+    }
     School& s_;
 };
 
@@ -118,11 +125,32 @@ TEST(FirstSteps, AFreshSaveIsPlayedThroughTheFirstTutorialStepsWithTheJoystick) 
 
     // The four admitted students sit, the lesson runs and leaves the desks messy.
     ASSERT_TRUE(walk.Until("a lesson starts", [&] { return room->startSwavling; }));
-    ASSERT_TRUE(walk.Until("the lesson leaves the desks messy", [&] { return room->dirtyRoom; }));
+    // The room's flag waits only for the fourth desk's student; each desk teaches once its own sits.
+    ASSERT_TRUE(walk.Until("a student sits at every desk", [&] {
+        for (const Ref<MagidaController>& desk : room->magidaControllers)
+            if (!desk->hasStudent) return false;
+        return true;
+    }));
+    // A desk is messy while it waits in the room's list of things to tidy.
+    const auto messyDesks = [&] {
+        int n = 0;
+        for (const Ref<GameObject>& messy : room->Gasasuftaveblebi)
+            for (const Ref<MagidaController>& desk : room->magidaControllers)
+                n += messy.Get() == &desk->gameObject();
+        return n;
+    };
+    ASSERT_TRUE(walk.Until("the lesson leaves the desks messy", [&] { return messyDesks() == 4; }));
+    EXPECT_TRUE(room->dirtyRoom);
+    for (const Ref<MagidaController>& desk : room->magidaControllers)
+        EXPECT_TRUE(desk->airiosTuara) << desk->gameObject().name << " was taught";
+    ASSERT_TRUE(walk.Leg("desk tidy point", {{-2, -1}, {-2, 1}, {-2, 3}, {-6, 3}},
+                         "School/GroundWing/Classroom1/DeskTidyPoint", [&] { return messyDesks() == 0; }));
+    EXPECT_EQ(room->dalagebuli, 1);
     const int beforeDropper = money;
-    ASSERT_TRUE(walk.Leg("classroom money pile", {{-2, -1}, {-2, 1}, {-2, 3}, {-6, 3}},
-                         "School/GroundWing/Classroom1/Dropper/Pile/PickUp",
+    ASSERT_TRUE(walk.Leg("classroom money pile", {}, "School/GroundWing/Classroom1/Dropper/Pile/PickUp",
                          [&] { return money >= beforeDropper + 20; }));
+    std::printf("first steps: %.0f s of game time\n", walk.played);
+    EXPECT_EQ(s.Problems(), std::vector<std::string>{});
 }
 
 }  // namespace
