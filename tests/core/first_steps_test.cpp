@@ -1,7 +1,8 @@
 // The first tutorial steps of the real game scene, from a fresh save, played only with the on-screen
-// joystick: the player walks from point to point (found in the scene at run time) and stands on each
-// until the game has done what standing there does. Each leg has a game-time limit, so a walk that
-// gets stuck fails naming the leg.
+// joystick: the player is steered from the positions of scene objects alone (read at run time), walks
+// from point to point and stands on each until the game has done what standing there does; what the
+// game did is checked on its components and its save. Each leg has a game-time limit, so a walk that
+// gets stuck fails naming the leg. About 46 s of game time, some 900 frames.
 #include <gtest/gtest.h>
 
 #include <cstdio>
