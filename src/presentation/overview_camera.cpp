@@ -9,4 +9,6 @@ void OverviewCamera::Tick() {
     if (!cam) return;
     showing_ = !showing_;
     cam->SetPriority(showing_ ? livePriority : 0);
+    for (const Ref<GameObject>& object : hideWhileShowing)
+        if (GameObject* o = object.Get()) o->SetActive(!showing_);
 }

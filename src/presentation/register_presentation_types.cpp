@@ -24,5 +24,6 @@ void RegisterPresentationTypes() {
     RegisterType<OverviewCamera>("OverviewCamera", [](TypeBuilder<OverviewCamera>& t) {
         t.Field("camera", &OverviewCamera::camera);
         t.Field("livePriority", &OverviewCamera::livePriority).Above(1);
+        t.Field("hideWhileShowing", &OverviewCamera::hideWhileShowing);
     });
 }

@@ -1,8 +1,8 @@
-// The whole school of the real game scene, from seeded saves: each build site after the tutorial's is shown
-// by the one before it and opens what it names; paths lead into each new room through its door once it is
-// built, and not before; with everything paid a student let in walks on the real
-// navigation mesh up the stairs and through Hallway B to a desk of Classroom 4; and a restart from a save
-// taken half-way finds every paid amount, opened room, upgrade level and money where it was.
+// The whole school of the real game scene, from seeded saves: each build site after the tutorial's is
+// shown by the one before it and opens what it names; paths lead into each new room through its door once
+// it is built, and not before; with everything paid a student let in walks on the real navigation mesh up
+// the stairs and through Hallway B to a desk of Classroom 4; a restart from a save taken half-way finds
+// every paid amount, opened room, upgrade level and money where it was; F6 shows it all from above.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,10 +13,13 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/school_scene.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/input/input.h"
 #include "platform/nav/nav_area.h"
 #include "platform/nav/navigation.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
+#include "presentation/overview_camera.h"
 #include "rooms/hallway_controller.h"
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
@@ -279,6 +282,29 @@ TEST(WholeSchool, ARestartFromAHalfBuiltSchoolFindsEverythingWhereItWas) {
     EXPECT_FALSE(open("School/NavAreas/Classroom3"));
     EXPECT_FALSE(open("School/NavAreas/HallwayB"));
     EXPECT_EQ(again.Problems(), std::vector<std::string>{});
+}
+
+TEST(WholeSchool, F6ShowsTheSchoolFromAboveWithoutTheJoystickAndF6AgainGoesBack) {
+    School s;
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(2);
+    const VirtualCamera* above = s.Object("Cameras/Overview").GetComponent<VirtualCamera>();
+    const VirtualCamera* follow = s.Object("Cameras/PlayerCam").GetComponent<VirtualCamera>();
+    ASSERT_NE(above, nullptr);
+    ASSERT_NE(follow, nullptr);
+    EXPECT_TRUE(follow->IsLive());
+    Input& input = s.world.GetOrCreate<Input>();
+    for (const bool showing : {true, false}) {
+        input.PushKey(Key::F6, true);
+        s.Frames(1);
+        input.PushKey(Key::F6, false);
+        s.Frames(1);
+        EXPECT_EQ(above->IsLive(), showing);
+        EXPECT_EQ(s.Active("HUD/InGamePanel/Joystick"), !showing) << "no joystick over the view from above";
+        EXPECT_EQ(s.Active("HUD/Settings"), !showing);
+    }
+    EXPECT_TRUE(follow->IsLive());
+    EXPECT_EQ(s.Problems(), std::vector<std::string>{});
 }
 
 }  // namespace
