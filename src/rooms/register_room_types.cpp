@@ -19,6 +19,7 @@
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_places.h"
+#include "rooms/toilet_door.h"
 #include "students/customer.h"
 #include "students/order_area.h"
 
@@ -77,6 +78,10 @@ void RegisterRoomTypes() {
         t.Field("isSwing", &PlaygroundController::isSwing);
         t.Field("isChair", &PlaygroundController::isChair);
         t.Field("chacha", &PlaygroundController::chacha);
+    });
+    RegisterType<ToiletDoor>("ToiletDoor", [](TypeBuilder<ToiletDoor>& t) {
+        t.Field("animator", &ToiletDoor::animator);
+        t.Field("openAngle", &ToiletDoor::openAngle);
     });
     RegisterType<CleanerWoman>("CleanerWoman", [](TypeBuilder<CleanerWoman>& t) {
         t.Field("goingToClean", &CleanerWoman::goingToClean);
