@@ -32,6 +32,7 @@ LAYERS = {
     "students": 3,
     "rooms": 3,
     "presentation": 4,
+    "report": 5,  # the --report checker: watches the whole game, beside the app hooks
     "": 5,  # files at the top of src/: the whole game's type registration and app hooks
 }
 TOP = LAYERS[""]
