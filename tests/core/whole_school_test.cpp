@@ -2,7 +2,8 @@
 // shown by the one before it and opens what it names; paths lead into each new room through its door once
 // it is built, and not before; with everything paid a student let in walks on the real navigation mesh up
 // the stairs and through Hallway B to a desk of Classroom 4; a restart from a save taken half-way finds
-// every paid amount, opened room, upgrade level and money where it was; F6 shows it all from above.
+// every paid amount, opened room, upgrade level, money and the exchange's pile where they were; F6 shows it
+// all from above.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "building/construction.h"
+#include "building/exchange_building.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/school_scene.h"
@@ -20,11 +22,13 @@
 #include "platform/nav/navigation.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
+#include "player/stacker.h"
 #include "presentation/overview_camera.h"
 #include "rooms/hallway_controller.h"
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
 #include "students/customer.h"
+#include "students/money_pile.h"
 #include "students/room_manager.h"
 
 namespace {
@@ -243,6 +247,18 @@ TEST(WholeSchool, ARestartFromAHalfBuiltSchoolFindsEverythingWhereItWas) {
     ASSERT_EQ(GameManager::instance->movementManager.playerMoveSpeed, 4.5f);
     const int money = GameManager::instance->resourcesManager.moneyCount;
     EXPECT_EQ(money, 400 - paid3 - 40);
+    // And sells three books from Classroom 1's shelf at the lobby's exchange, leaving its money on the pile.
+    const Transform& books = first.Object("Player/BookStack/Holder").transform();
+    ASSERT_TRUE(StandOn(first, "School/GroundWing/Classroom1/Shelf/BookPoint", 10,
+                        [&] { return books.childCount() == 3; }));
+    const ExchangeBuilding* exchange =
+        first.Object("School/GroundWing/LobbyExchange").GetComponent<ExchangeBuilding>();
+    ASSERT_NE(exchange, nullptr);
+    ASSERT_TRUE(StandOn(first, "School/GroundWing/LobbyExchange/DropPoint", 10,
+                        [&] { return PileCount(exchange->stacker.Get()) == 3; }));
+    first.player().SetPosition({1, 0, -5});
+    first.Frames(20);
+    ASSERT_EQ(PileCount(exchange->stacker.Get()), 3);
     EXPECT_EQ(first.Problems(), std::vector<std::string>{});
 
     // The game is closed and started again on the same save.
@@ -268,6 +284,10 @@ TEST(WholeSchool, ARestartFromAHalfBuiltSchoolFindsEverythingWhereItWas) {
     EXPECT_EQ(again.Text("HUD/InGamePanel/MoneyCounter/Count"), std::to_string(money));
     EXPECT_EQ(GameManager::instance->movementManager.playerMoveSpeed, 4.5f);
     EXPECT_EQ(GameManager::instance->upgradeStats[0].upgradeIndex, 0) << "the first level is kept";
+    const ExchangeBuilding* pile =
+        again.Object("School/GroundWing/LobbyExchange").GetComponent<ExchangeBuilding>();
+    ASSERT_NE(pile, nullptr);
+    EXPECT_EQ(PileCount(pile->stacker.Get()), 3) << "the exchange's money is still on its pile";
     // Rooms open once: no second count, no second capacity.
     EXPECT_EQ(GameController::instance->roomCount, roomCount);
     EXPECT_EQ(RoomManager::instance->maximumRamdeniStudentSheidzlebaShignit, capacity);
