@@ -99,7 +99,16 @@ void Dasalagebeli::GooooIdle() {
     rooms::PlayerCleaningLook(false);
 }
 
-void Dasalagebeli::RemoveGasasuftaveblebi() { CleanUp(); }
+void Dasalagebeli::RemoveGasasuftaveblebi() {
+    CleanUp();
+    // The tidy took one listing; a table made messy twice loses its second one here too.
+    RoomController* room = ownerRoom.Get();
+    if (!room) return;
+    RemoveOne(room->Gasasuftaveblebi, Ref<GameObject>(&gameObject()));
+    if (TriggerPoint* point = trigger.Get())
+        if (CleanerWoman* cleaner = room->roomCleaner.Get())
+            RemoveOne(cleaner->womanGasasuftaveblebi, Ref<GameObject>(&point->gameObject()));
+}
 
 Routine Dasalagebeli::TriggerChamrtavGamomrtavi() {
     // Each return to full size reports a player at the shelf as entering afresh.
