@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/autoplay_app.h"
 #include "core/game_manager.h"
 #include "core/save_system_manager.h"
 #include "game_types.h"
@@ -71,5 +72,6 @@ AppHooks MakeGameHooks() {
     hooks.extendReport = [](AppContext& ctx, nlohmann::json& report) {
         report["hud"] = ActiveUiTexts(ctx.world);
     };
+    AddAutoplay(hooks);
     return hooks;
 }
