@@ -144,6 +144,8 @@ int ReadShownAmount(std::string_view text) {
             const double amount = value * std::pow(1000.0, static_cast<double>(s));
             return amount > 2e9 ? 2000000000 : static_cast<int>(std::lround(amount));
         }
+    for (char c : suffix)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return -1;
     return 2000000000;  // a longer suffix: more than anything we would buy
 }
 
