@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/autoplay_app.h"
 #include "core/game_manager.h"
 #include "core/save_system_manager.h"
 #include "game_types.h"
@@ -73,5 +74,6 @@ AppHooks MakeGameHooks() {
         report["hud"] = ActiveUiTexts(ctx.world);
     };
     AddPlayReport(hooks);  // --report: play over game time, and its chart
+    AddAutoplay(hooks);
     return hooks;
 }

@@ -13,6 +13,7 @@
 #include "player/trigger_point.h"
 #include "rooms/ashenebul.h"
 #include "rooms/bookshelf.h"
+#include "rooms/cleaner_broom.h"
 #include "rooms/cleaner_woman.h"
 #include "rooms/dasalagebeli.h"
 #include "rooms/hallway_controller.h"
@@ -90,8 +91,12 @@ void RegisterRoomTypes() {
         t.Field("agent", &CleanerWoman::agent);
         t.Field("animator", &CleanerWoman::animator);
         t.Field("womanGasasuftaveblebi", &CleanerWoman::womanGasasuftaveblebi);
-        t.Field("mandziliGasasuftaveblamde", &CleanerWoman::mandziliGasasuftaveblamde);
-        t.Field("dalodebisDro", &CleanerWoman::dalodebisDro);
+        t.Field("mandziliGasasuftaveblamde", &CleanerWoman::mandziliGasasuftaveblamde).AtLeast(0);
+        t.Field("dalodebisDro", &CleanerWoman::dalodebisDro).AtLeast(0);
+    });
+    RegisterType<CleanerBroom>("CleanerBroom", [](TypeBuilder<CleanerBroom>& t) {
+        t.Field("animator", &CleanerBroom::animator);
+        t.Field("broom", &CleanerBroom::broom);
     });
     RegisterType<Dasalagebeli>("Dasalagebeli", [](TypeBuilder<Dasalagebeli>& t) {
         t.Field("ownerRoom", &Dasalagebeli::ownerRoom);
