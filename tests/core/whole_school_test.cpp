@@ -28,6 +28,7 @@
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
 #include "students/customer.h"
+#include "students/fulis_damyreli.h"
 #include "students/money_pile.h"
 #include "students/room_manager.h"
 
@@ -303,6 +304,76 @@ TEST(WholeSchool, ARestartFromAHalfBuiltSchoolFindsEverythingWhereItWas) {
     EXPECT_FALSE(open("School/NavAreas/Classroom3"));
     EXPECT_FALSE(open("School/NavAreas/HallwayB"));
     EXPECT_EQ(again.Problems(), std::vector<std::string>{});
+}
+
+/// Puts a book on each of a classroom's four desks from its own shelf, as the player does.
+void StockDesks(School& s, const std::string& room) {
+    const Transform& books = s.Object("Player/BookStack/Holder").transform();
+    ASSERT_TRUE(StandOn(s, room + "/Shelf/BookPoint", 10, [&] { return books.childCount() == 4; })) << room;
+    for (const char* desk : {"Desk1", "Desk2", "Desk3", "Desk4"}) {
+        const MagidaController* magida =
+            s.Object((room + "/" + desk).c_str()).GetComponent<MagidaController>();
+        ASSERT_NE(magida, nullptr);
+        ASSERT_TRUE(StandOn(s, room + "/" + desk + "/GiveBook", 5, [&] { return !magida->needBook; }))
+            << room << " " << desk;
+    }
+    s.Frames(10);  // the last book lands
+}
+
+TEST(WholeSchool, EveryClassroomTeachesFourStudentsWhoPayAtTheDoorAndLeaveTheRoomToTidy) {
+    struct Case {
+        const char* room;
+        int price;  // admission and, per leaving student, the dropper's
+    };
+    for (const Case& c : {Case{"School/GroundWing/Classroom1", 5}, Case{"School/MiddleWing/Classroom2", 6},
+                          Case{"School/MiddleWing/Classroom3", 7}, Case{"School/NorthWing/Classroom4", 8}}) {
+        School s;
+        SeedPaid(s, kSiteCount);
+        ASSERT_TRUE(s.Start("game"));
+        s.Frames(kRestoreFrames);
+        const std::string room = c.room;
+        RoomController* r = s.Object(c.room).GetComponent<RoomController>();
+        ASSERT_NE(r, nullptr);
+        StockDesks(s, room);
+        ASSERT_EQ(r->wignianiMagida, 4) << c.room;
+
+        const Stacker* entrancePile = s.Object("School/Entrance/MoneyPile").GetComponent<Stacker>();
+        ASSERT_TRUE(StandOn(s, "School/Entrance/Point", 30, [&] { return r->students.size() == 4; }))
+            << c.room;
+        s.player().SetPosition({1, 0, -5});
+        const FulisDamyreli* dropper = s.Object((room + "/Dropper").c_str()).GetComponent<FulisDamyreli>();
+        ASSERT_NE(dropper, nullptr);
+        const Stacker* pile = dropper->fuliStacker.Get();
+        bool taught = false;
+        for (float t = 0; t < 90 && !(taught && r->students.empty() && !r->startSwavling); t += School::kDt) {
+            s.Frames(1);
+            taught = taught || r->startSwavling;
+        }
+        ASSERT_TRUE(taught) << c.room << ": a lesson ran";
+        EXPECT_TRUE(r->students.empty()) << c.room << ": the students have left";
+        s.Frames(100);  // the last coins land
+        EXPECT_EQ(PileCount(entrancePile), 4 * c.price) << c.room << ": four admissions";
+        EXPECT_EQ(PileCount(pile), 4 * c.price) << c.room << ": every leaving student passed the dropper";
+        EXPECT_TRUE(r->dirtyRoom) << c.room;
+        EXPECT_TRUE(s.Active((room + "/DeskTidyPoint").c_str())) << c.room;
+
+        // Tidied as in Classroom 1: the desks (their point goes), the board and the shelf (their signs go).
+        const struct {
+            const char* point;
+            const char* gone;
+        } tidy[] = {{"/DeskTidyPoint", "/DeskTidyPoint"},
+                    {"/Board/TidyPoint", "/Board/Sign"},
+                    {"/Shelf/TidyPoint", "/Shelf/Sign"}};
+        for (const auto& t : tidy) {
+            const std::string gone = room + t.gone;
+            EXPECT_TRUE(StandOn(s, room + t.point, 10, [&] { return !s.Active(gone.c_str()); }))
+                << room + t.point;
+        }
+        s.Frames(2);
+        EXPECT_FALSE(r->dirtyRoom) << c.room;
+        EXPECT_EQ(r->dalagebuli, 3) << c.room;
+        EXPECT_EQ(s.Problems(), std::vector<std::string>{}) << c.room;
+    }
 }
 
 /// Scale of a wall's panel along y: 1 standing, 0.1 lowered.
