@@ -20,6 +20,7 @@
 #include "platform/input/input.h"
 #include "platform/nav/nav_area.h"
 #include "platform/nav/navigation.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 #include "player/stacker.h"
@@ -304,6 +305,27 @@ TEST(WholeSchool, ARestartFromAHalfBuiltSchoolFindsEverythingWhereItWas) {
     EXPECT_FALSE(open("School/NavAreas/Classroom3"));
     EXPECT_FALSE(open("School/NavAreas/HallwayB"));
     EXPECT_EQ(again.Problems(), std::vector<std::string>{});
+}
+
+// A player who takes books at a shelf and steps on to a desk must enter the desk's point afresh: standing
+// at the shelf inside a desk's point, it would never be entered, and that desk would take no book.
+TEST(WholeSchool, NoClassroomsShelfPointReachesIntoADesksBookPoint) {
+    School s;
+    SeedPaid(s, kSiteCount);
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(kRestoreFrames);
+    const float reach = s.Object("Player").GetComponent<SphereCollider>()->radius;
+    for (const char* room : {"School/GroundWing/Classroom1", "School/MiddleWing/Classroom2",
+                             "School/MiddleWing/Classroom3", "School/NorthWing/Classroom4"}) {
+        const Vec3 shelf = s.Object((std::string(room) + "/Shelf/BookPoint").c_str()).transform().position();
+        for (const char* desk : {"Desk1", "Desk2", "Desk3", "Desk4"}) {
+            GameObject& point = s.Object((std::string(room) + "/" + desk + "/GiveBook").c_str());
+            const Vec3 at = point.transform().position();
+            const float apart = glm::length(Vec2(at.x - shelf.x, at.z - shelf.z));
+            EXPECT_GT(apart, reach + point.GetComponent<SphereCollider>()->radius + 0.1f)
+                << room << " " << desk;
+        }
+    }
 }
 
 /// Puts a book on each of a classroom's four desks from its own shelf, as the player does.
