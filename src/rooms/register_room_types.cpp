@@ -13,9 +13,11 @@
 #include "player/trigger_point.h"
 #include "rooms/ashenebul.h"
 #include "rooms/bookshelf.h"
+#include "rooms/cleaner_broom.h"
 #include "rooms/cleaner_woman.h"
 #include "rooms/dasalagebeli.h"
 #include "rooms/hallway_controller.h"
+#include "rooms/kedlebis_chamwevi.h"
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_places.h"
@@ -89,8 +91,12 @@ void RegisterRoomTypes() {
         t.Field("agent", &CleanerWoman::agent);
         t.Field("animator", &CleanerWoman::animator);
         t.Field("womanGasasuftaveblebi", &CleanerWoman::womanGasasuftaveblebi);
-        t.Field("mandziliGasasuftaveblamde", &CleanerWoman::mandziliGasasuftaveblamde);
-        t.Field("dalodebisDro", &CleanerWoman::dalodebisDro);
+        t.Field("mandziliGasasuftaveblamde", &CleanerWoman::mandziliGasasuftaveblamde).AtLeast(0);
+        t.Field("dalodebisDro", &CleanerWoman::dalodebisDro).AtLeast(0);
+    });
+    RegisterType<CleanerBroom>("CleanerBroom", [](TypeBuilder<CleanerBroom>& t) {
+        t.Field("animator", &CleanerBroom::animator);
+        t.Field("broom", &CleanerBroom::broom);
     });
     RegisterType<Dasalagebeli>("Dasalagebeli", [](TypeBuilder<Dasalagebeli>& t) {
         t.Field("ownerRoom", &Dasalagebeli::ownerRoom);
@@ -194,14 +200,29 @@ void RegisterRoomTypes() {
         t.Field("satamashoIndex", &RoomController::satamashoIndex);
         t.Field("playgroundControllers", &RoomController::playgroundControllers);
         t.Field("kedlebiChaweulia", &RoomController::kedlebiChaweulia);
-        t.Field("ramdenzeChaiwios", &RoomController::ramdenzeChaiwios);
-        t.Field("chawevisDro", &RoomController::chawevisDro);
+        t.Field("ramdenzeChaiwios", &RoomController::ramdenzeChaiwios).AtLeast(0);
+        t.Field("chawevisDro", &RoomController::chawevisDro).AtLeast(0);
         t.Field("chasaweviKedlebi", &RoomController::chasaweviKedlebi);
         t.Field("gasaqrobiObjects", &RoomController::gasaqrobiObjects);
         t.Field("tutorialArrow", &RoomController::tutorialArrow);
         t.Method("MagidebiCleaningParticle", &RoomController::MagidebiCleaningParticle);
         t.Method("StopCleaningParticle", &RoomController::StopCleaningParticle);
         t.Method("DaalageMagidebi", &RoomController::DaalageMagidebi);
+        t.Method("KedlebisChaweva", &RoomController::KedlebisChaweva);
+        t.Method("OnPlayerEnteredHospital", &RoomController::OnPlayerEnteredHospital);
+        t.Method("TriggerExitOn_Enter", &RoomController::TriggerExitOn_Enter);
+        t.Method("OnPlayerExitedHospital", &RoomController::OnPlayerExitedHospital);
+        t.Method("TriggerExitOn_Exit", &RoomController::TriggerExitOn_Exit);
+        t.Method("CheckIfPlayerHasToiletPaperInHand", &RoomController::CheckIfPlayerHasToiletPaperInHand);
+    });
+    RegisterType<KedlebisChamwevi>("KedlebisChamwevi", [](TypeBuilder<KedlebisChamwevi>& t) {
+        t.Field("kedlebiChaweulia", &KedlebisChamwevi::kedlebiChaweulia);
+        t.Field("ramdenzeChaiwios", &KedlebisChamwevi::ramdenzeChaiwios).AtLeast(0);
+        t.Field("chawevisDro", &KedlebisChamwevi::chawevisDro).AtLeast(0);
+        t.Field("chasaweviKedlebi", &KedlebisChamwevi::chasaweviKedlebi);
+        t.Field("gasaqrobiObjects", &KedlebisChamwevi::gasaqrobiObjects);
+        t.Method("KedlebisChaweva", &KedlebisChamwevi::KedlebisChaweva);
+        t.Method("KedlebisAweva", &KedlebisChamwevi::KedlebisAweva);
     });
     RegisterType<HallwayController>("HallwayController", [](TypeBuilder<HallwayController>& t) {
         t.Field("isUnlocked", &HallwayController::isUnlocked);
