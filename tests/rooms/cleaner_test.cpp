@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../core/core_fixture.h"
+#include "core/school_scene.h"
 #include "platform/anim/animator.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/physics.h"
@@ -385,6 +386,43 @@ TEST_F(CleanerTest, ACleanerAtWorkAllocatesNothingFrameByFrame) {
         ASSERT_TRUE(Queue().empty()) << "round " << round;
     }
     EXPECT_EQ(made, 0u) << "frames " << testing::PrintToString(where);
+}
+
+// The game scene: the ground wing's cleaner, hired in an earlier run, walks the real mesh from its resting
+// place in Classroom 1 to the board and the shelf, sweeps with its broom on each point and goes back.
+TEST(CleanerInTheSchool, TheGroundWingsCleanerTidiesClassroomOneAndGoesBackToRest) {
+    School s;
+    for (const auto& [key, value] : {std::pair<const char*, int>{"activeTutorialIndex", 12},
+                                     {"Site_Classroom1constructionHaveItems", 50},
+                                     {"Classroom1", 1},
+                                     {"roomCount", 1},
+                                     {"RamdeniStudentiShignit", 4},
+                                     {"CleanersupgradeIndex", 0},
+                                     {"Cleaners", 1}})
+        s.store.SetInt(key, value);
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(5);
+    ASSERT_TRUE(s.Active("School/Cleaners/Cleaner_GroundWing"));
+    EXPECT_FALSE(s.Active("School/Cleaners/Cleaner_MiddleWing"));
+    RoomController& room = *s.Object("School/GroundWing/Classroom1").GetComponent<RoomController>();
+    ASSERT_EQ(room.roomCleaner.Get(),
+              s.Object("School/Cleaners/Cleaner_GroundWing").GetComponent<CleanerWoman>());
+    room.dafa->CleanDown();
+    room.bookshelf->CleanDown();
+    bool swept = false;
+    for (int f = 0; f < static_cast<int>(20 / School::kDt) && !room.Gasasuftaveblebi.empty(); ++f) {
+        s.Frames(1);
+        swept = swept || s.Active("School/Cleaners/Cleaner_GroundWing/Broom");
+    }
+    EXPECT_TRUE(room.Gasasuftaveblebi.empty()) << "both tidied within 20 s";
+    EXPECT_EQ(room.dalagebuli, 2);
+    EXPECT_TRUE(swept) << "the broom shows while it sweeps";
+    s.Frames(static_cast<int>(10 / School::kDt));
+    const Vec3 at = s.Object("School/Cleaners/Cleaner_GroundWing").transform().position();
+    const Vec3 rest = s.Object("School/Cleaners/Rest_GroundWing").transform().position();
+    EXPECT_LT(glm::distance(at, rest), 0.5f);
+    EXPECT_FALSE(s.Active("School/Cleaners/Cleaner_GroundWing/Broom"));
+    EXPECT_EQ(s.Problems(), std::vector<std::string>{});
 }
 
 }  // namespace
