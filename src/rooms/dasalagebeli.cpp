@@ -101,13 +101,13 @@ void Dasalagebeli::GooooIdle() {
 
 void Dasalagebeli::RemoveGasasuftaveblebi() {
     CleanUp();
-    // The tidy took one listing; a table made messy twice loses its second one here too.
+    // A table made messy twice is listed twice: the timer takes one more listing.
     RoomController* room = ownerRoom.Get();
-    if (!room) return;
+    TriggerPoint* point = trigger.Get();
+    if (!room || !point) return;
     RemoveOne(room->Gasasuftaveblebi, Ref<GameObject>(&gameObject()));
-    if (TriggerPoint* point = trigger.Get())
-        if (CleanerWoman* cleaner = room->roomCleaner.Get())
-            RemoveOne(cleaner->womanGasasuftaveblebi, Ref<GameObject>(&point->gameObject()));
+    if (CleanerWoman* cleaner = room->roomCleaner.Get())
+        RemoveOne(cleaner->womanGasasuftaveblebi, Ref<GameObject>(&point->gameObject()));
 }
 
 Routine Dasalagebeli::TriggerChamrtavGamomrtavi() {
