@@ -276,14 +276,22 @@ bool AutoplayBot::Tap(World& world, double time) {
         panelSeenAt_ = -1;
         return time - job_.standingSince > 3;  // the panel did not open
     }
-    if (panelSeenAt_ < 0) panelSeenAt_ = time;
+    if (panelSeenAt_ < 0) {
+        panelSeenAt_ = time;
+        refusedRows_.clear();
+        lastTapped_.clear();
+    }
     if (time - panelSeenAt_ < kPanelSettles || time < nextTapAt_) return false;
+    // A tap that took no money bought nothing: leave that row alone for this visit.
+    if (!lastTapped_.empty() && seen_.money == moneyBeforeTap_) refusedRows_.push_back(lastTapped_);
+    lastTapped_.clear();
     const SeenUpgradeRow* pick = nullptr;
     int cheapest = INT_MAX;
     for (const SeenUpgradeRow& row : seen_.upgradeRows) {
         if (row.price < 0) continue;
         cheapest = std::min(cheapest, row.price);
         if (row.greyed || row.price > seen_.money) continue;
+        if (std::find(refusedRows_.begin(), refusedRows_.end(), row.name) != refusedRows_.end()) continue;
         if (!pick || row.price < pick->price) pick = &row;
     }
     cheapestUpgrade_ = cheapest;
@@ -292,6 +300,8 @@ bool AutoplayBot::Tap(World& world, double time) {
         return true;
     }
     Log::Info(Format("[Autoplay] buys %s for %d", pick->name.c_str(), pick->price));
+    lastTapped_ = pick->name;
+    moneyBeforeTap_ = seen_.money;
     tapAt_ = pick->center;
     input.PushPointer(kTapFinger, tapAt_, PointerAction::Down);
     tapDown_ = true;

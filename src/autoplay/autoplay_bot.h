@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "autoplay/seen_scene.h"
 #include "autoplay/stick_walker.h"
@@ -99,4 +100,7 @@ private:
     Vec2 tapAt_{0};         // [px]
     double nextTapAt_ = 0;  // [s]
     double panelSeenAt_ = -1;
+    std::string lastTapped_;  // the row tapped last, until its effect is seen
+    int moneyBeforeTap_ = 0;
+    std::vector<std::string> refusedRows_;  // rows whose tap bought nothing, this visit
 };
