@@ -18,6 +18,8 @@ constexpr double kStandLimit = 40;     // [s] no chore needs longer on its spot
 constexpr double kUpgradeEvery = 30;   // [s] between two looks at the upgrade panel
 constexpr double kPanelSettles = 1.0;  // [s] the panel's appear animation
 constexpr double kBetweenTaps = 0.6;   // [s]
+constexpr float kStepOnWithin = 1.6f;  // [m] closer than this, the player's trigger is already on the spot's
+constexpr float kStepAside = 2.2f;     // [m] from the spot
 
 float Flat(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -82,7 +84,10 @@ bool AutoplayBot::AfterFrame(World& world) {
         if (Finished(t)) {
             walker_.Stop(world);
             job_ = Job{};
-        } else if (walker_.Step(world, seen_.player, t)) {
+        } else if (walker_.Step(world, seen_.player, t) && job_.stepAside) {
+            job_.stepAside = false;
+            walker_.WalkTo(world, seen_.player, job_.at);
+        } else if (!walker_.walking()) {
             job_.standing = true;
             job_.standingSince = job_.lastChangeAt = t;
             job_.lastValue = WatchedValue();
@@ -130,7 +135,7 @@ void AutoplayBot::Choose(World& world, double time) {
         Consider(best, Chore::CollectPile, p, 40 + 0.5f * std::min(p.amount, 20), time);
     for (const SeenSpot& site : s.sites) {
         if (site.amount > 0 && s.money >= site.amount)
-            Consider(best, Chore::PaySite, site, 55, time);
+            Consider(best, Chore::PaySite, site, 90, time);  // what all the rest is for, however far
         else if (s.money > 0 && s.tutorialStep >= 0 && Flat(site.at, s.markerAt) < kNearMarker)
             Consider(best, Chore::PaySite, site, 0, time);  // the tutorial asks for it: pay in what there is
     }
@@ -153,7 +158,15 @@ void AutoplayBot::Choose(World& world, double time) {
     job_.at = best.spot->at;
     job_.startedAt = time;
     job_.want = best.want;
-    walker_.WalkTo(world, s.player, job_.at);
+    // A spot acts when it is stepped on: standing on it already (it overlaps the last one), step off first.
+    Vec3 aside{0};
+    if (job_.chore != Chore::VisitMarker && Flat(job_.at, s.player) < kStepOnWithin &&
+        walker_.FindStepAside(world, job_.at, s.player, kStepAside, aside)) {
+        job_.stepAside = true;
+        walker_.WalkTo(world, s.player, aside);
+    } else {
+        walker_.WalkTo(world, s.player, job_.at);
+    }
     if (settings_.traceChores)
         Log::Info(Format("[Autoplay] %.1f s: %s at (%.1f, %.1f), money %d, step %d, books %d", time,
                          ChoreName(job_.chore), job_.at.x, job_.at.z, s.money, s.tutorialStep,

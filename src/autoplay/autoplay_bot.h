@@ -62,6 +62,7 @@ private:
         double lastChangeAt = 0;  // [s] what the chore watches last changed
         int lastValue = 0;        // ... and its value then
         int want = 0;             // items to fetch
+        bool stepAside = false;   // walking off the spot first, to step on it afresh
     };
     struct Candidate {
         Chore chore = Chore::None;
