@@ -18,6 +18,7 @@ constexpr double kStandLimit = 40;     // [s] no chore needs longer on its spot
 constexpr double kUpgradeEvery = 30;   // [s] between two looks at the upgrade panel
 constexpr double kPanelSettles = 1.0;  // [s] the panel's appear animation
 constexpr double kBetweenTaps = 0.6;   // [s]
+constexpr double kNoOneComes = 5;      // [s] at the entrance with no one let in: the line is empty
 constexpr float kStepOnWithin = 1.6f;  // [m] closer than this, the player's trigger is already on the spot's
 constexpr float kStepAside = 2.2f;     // [m] from the spot
 
@@ -264,8 +265,8 @@ bool AutoplayBot::Finished(double time) {
             }
             return still > 3;
         case Chore::LetStudentsIn:
-            if (s.refusalShown || still > 8) CoolDown(spot, time + 10);
-            return s.refusalShown || still > 8;
+            if (s.refusalShown || still > kNoOneComes) CoolDown(spot, time + 10);
+            return s.refusalShown || still > kNoOneComes;
         case Chore::Tidy:
             if (standing > 20) CoolDown(spot, time + 10);
             return standing > 20;
