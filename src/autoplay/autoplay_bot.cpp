@@ -18,6 +18,7 @@ constexpr double kStandLimit = 40;     // [s] no chore needs longer on its spot
 constexpr double kUpgradeEvery = 30;   // [s] between two looks at the upgrade panel
 constexpr double kPanelSettles = 1.0;  // [s] the panel's appear animation
 constexpr double kBetweenTaps = 0.6;   // [s]
+constexpr int kUpgradeShare = 4;       // an upgrade costs at most this share of the next site, or it waits
 constexpr double kNoOneComes = 5;      // [s] at the entrance with no one let in: the line is empty
 constexpr float kStepOnWithin = 1.6f;  // [m] closer than this, the player's trigger is already on the spot's
 constexpr float kStepAside = 2.2f;     // [m] from the spot
@@ -32,6 +33,13 @@ int ItemsOn(const std::vector<SeenSpot>& spots, const GameObject* o) {
     for (const SeenSpot& s : spots)
         if (s.object.Get() == o) return s.amount;
     return 0;
+}
+
+const SeenSpot* NearestTo(const std::vector<SeenSpot>& spots, Vec3 at) {
+    const SeenSpot* nearest = nullptr;
+    for (const SeenSpot& s : spots)
+        if (!nearest || Flat(s.at, at) < Flat(nearest->at, at)) nearest = &s;
+    return nearest;
 }
 
 const char* ChoreName(AutoplayBot::Chore c) {
@@ -120,12 +128,19 @@ void AutoplayBot::Choose(World& world, double time) {
     Candidate best;
     // Messy rooms take neither books nor students: tidy first.
     for (const SeenSpot& p : s.tidyPoints) Consider(best, Chore::Tidy, p, 75, time);
-    if (s.booksCarried > 0)
-        for (const SeenSpot& d : s.desksNeedingBook) Consider(best, Chore::GiveBook, d, 70, time);
-    else if (!s.desksNeedingBook.empty())
-        for (const SeenSpot& b : s.bookShelves)
-            Consider(best, Chore::FetchBooks, b, 50, time,
-                     std::min<int>(4, static_cast<int>(s.desksNeedingBook.size())));
+    // Books belong to the room of their shelf (carried into another room they fly back): each desk is
+    // served from the shelf nearest to it.
+    if (s.booksCarried > 0) {
+        const SeenSpot* shelf = NearestTo(s.bookShelves, s.player);
+        for (const SeenSpot& d : s.desksNeedingBook)
+            if (NearestTo(s.bookShelves, d.at) == shelf) Consider(best, Chore::GiveBook, d, 70, time);
+    } else {
+        for (const SeenSpot& b : s.bookShelves) {
+            int desks = 0;
+            for (const SeenSpot& d : s.desksNeedingBook) desks += NearestTo(s.bookShelves, d.at) == &b;
+            if (desks > 0) Consider(best, Chore::FetchBooks, b, 50, time, std::min(4, desks));
+        }
+    }
     if (s.papersCarried > 0)
         for (const SeenSpot& d : s.stallsNeedingPaper) Consider(best, Chore::GivePaper, d, 65, time);
     else if (!s.stallsNeedingPaper.empty())
@@ -145,7 +160,8 @@ void AutoplayBot::Choose(World& world, double time) {
         s.hasUpgradePad && s.tutorialStep >= 0 && Flat(s.upgradePad.at, s.markerAt) < kNearMarker;
     // The panel shows its prices only when open: come back once the money reaches the lowest one seen.
     if (s.hasUpgradePad && s.money > 0 && s.money >= cheapestUpgrade_ &&
-        (markerOnPad || (time - lastUpgradeVisit_ > kUpgradeEvery && !AffordableSite())))
+        (markerOnPad || (time - lastUpgradeVisit_ > kUpgradeEvery && !AffordableSite() &&
+                         WorthBeforeTheNextSite(cheapestUpgrade_))))
         Consider(best, Chore::BuyUpgrades, s.upgradePad, 35, time);
     if (s.tutorialStep >= 0 && best.score < kMarkerBonus / 2) {
         markerSpot_ = SeenSpot{Ref<GameObject>(), s.markerAt, 0};
@@ -305,6 +321,7 @@ bool AutoplayBot::Tap(World& world, double time) {
         if (row.price < 0) continue;
         cheapest = std::min(cheapest, row.price);
         if (row.greyed || row.price > seen_.money) continue;
+        if (!markerOnPad_ && !WorthBeforeTheNextSite(row.price)) continue;
         if (std::find(refusedRows_.begin(), refusedRows_.end(), row.name) != refusedRows_.end()) continue;
         if (!pick || row.price < pick->price) pick = &row;
     }
@@ -343,6 +360,13 @@ void AutoplayBot::CoolDown(const GameObject* spot, double until) {
 bool AutoplayBot::Cooling(const GameObject* spot, double time) const {
     return std::any_of(cooldowns_.begin(), cooldowns_.end(),
                        [&](const Cooldown& c) { return c.spot == spot && c.until > time; });
+}
+
+bool AutoplayBot::WorthBeforeTheNextSite(int upgradePrice) const {
+    int cheapestSite = INT_MAX;
+    for (const SeenSpot& site : seen_.sites)
+        if (site.amount > 0) cheapestSite = std::min(cheapestSite, site.amount);
+    return cheapestSite == INT_MAX || upgradePrice <= cheapestSite / kUpgradeShare;
 }
 
 bool AutoplayBot::AffordableSite() const {

@@ -85,6 +85,8 @@ private:
     void CoolDown(const GameObject* spot, double until);
     bool Cooling(const GameObject* spot, double time) const;
     bool AffordableSite() const;
+    /// Money in upgrades pays back only while the next site is far off: at most 1/kUpgradeShare of it.
+    bool WorthBeforeTheNextSite(int upgradePrice) const;
     int WatchedValue() const;
 
     AutoplaySettings settings_;
@@ -95,6 +97,7 @@ private:
     std::array<double, static_cast<size_t>(Chore::VisitMarker) + 1> choreCooldowns_{};  // [s] until
     double nextProgress_ = -1;
     double lastUpgradeVisit_ = -1e9;  // [s]
+    bool markerOnPad_ = false;        // the tutorial asks for an upgrade
     int cheapestUpgrade_ = 0;         // the lowest price the panel showed last time; 0 before it was seen
     SeenSpot markerSpot_;             // the marker itself, to walk to when no chore is near it
     bool tapDown_ = false;
