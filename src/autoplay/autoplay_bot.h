@@ -3,8 +3,8 @@
 // (StickWalker) and stands on the spot until what standing there does is done; on the upgrade panel it
 // taps the rows it can pay for. It only pushes input; it calls no game code and writes no game state.
 // Every game minute it writes a progress line to the log.
-// Cost: per frame one look at the scene (~50 µs) and a few comparisons; no allocation once its lists
-// have grown.
+// Cost: per frame one look at the scene (10–15 µs on the whole school) and a few comparisons; no
+// allocation once its lists have grown, but for the upgrade rows' names while the panel shows.
 #pragma once
 
 #include <array>
@@ -108,3 +108,14 @@ private:
     int moneyBeforeTap_ = 0;
     std::vector<std::string> refusedRows_;  // rows whose tap bought nothing, this visit
 };
+
+// Choosing, in short. Every chore on show gets a priority, less half a point per metre of the way there:
+// an affordable site 90 (what the rest is for), tidying 75 (a messy room takes neither books nor
+// students), a book to a desk 70 (only desks served by the shelf nearest the player: carried into another
+// room books fly back), paper to a stall 65, fetching books 50 and paper 48, the entrance while its text
+// shows room 45, a pile 40 plus up to 10 for its size, the upgrade station 35 (at most every 30 s, once
+// the money reaches the lowest price the panel showed, and only for upgrades costing up to a quarter of
+// the next site: whole runs open the school in about 42 game minutes so, 50 with a half, 62 with no
+// limit), the marker itself 5. The chore within 3.5 m of the tutorial marker gets 100 more. A spot that
+// does nothing while the bot stands on it cools down for a while (a chore kind that fails so, books
+// refused by a dirty room, too), so the bot never waits on one spot for ever.
