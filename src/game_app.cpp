@@ -74,6 +74,6 @@ AppHooks MakeGameHooks() {
         report["hud"] = ActiveUiTexts(ctx.world);
     };
     AddPlayReport(hooks);  // --report: play over game time, and its chart
-    AddAutoplay(hooks);
+    AddAutoplay(hooks);    // --autoplay: a bot plays as a person does
     return hooks;
 }
