@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/autoplay_app.h"
 #include "core/game_manager.h"
 #include "core/save_system_manager.h"
 #include "game_types.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/ui_texts.h"
 #include "presentation/debug_panel.h"
 #include "presentation/settings_service.h"
+#include "report/play_report_hooks.h"
 
 #ifndef SCHOOL_DEFAULT_ASSETS
 #define SCHOOL_DEFAULT_ASSETS "assets"
@@ -71,5 +73,7 @@ AppHooks MakeGameHooks() {
     hooks.extendReport = [](AppContext& ctx, nlohmann::json& report) {
         report["hud"] = ActiveUiTexts(ctx.world);
     };
+    AddPlayReport(hooks);  // --report: play over game time, and its chart
+    AddAutoplay(hooks);
     return hooks;
 }

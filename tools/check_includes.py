@@ -32,7 +32,9 @@ LAYERS = {
     "students": 3,
     "rooms": 3,
     "presentation": 4,
-    "": 5,  # files at the top of src/: the whole game's type registration and app hooks
+    "report": 5,  # the --report checker: watches the whole game, beside the app hooks
+    "autoplay": 5,  # the bot that plays through the input queues, reading the scene as a player sees it
+    "": 6,  # files at the top of src/: the whole game's type registration and app hooks
 }
 TOP = LAYERS[""]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/input/input_recorder.h"
 #include "platform/input/input_script.h"
 #include "platform/input/joystick.h"
 #include "platform/scene/scene.h"
@@ -275,9 +280,32 @@ namespace {
 
 TEST(InputScript, RefusesMalformedActionsNamingThem) {
     const char* bad[] = {
-        "hold W",   "hold W 3-1",        "hold W 1-1",  "hold Z 1-2",       "press F13 1",
-        "press F1", "press F1 -1",       "press F1 x",  "tap 0.5 1.5 1",    "tap 0.5 0.5",
-        "jump 1",   "hold W 1-2; nod 3", "press W 1 2", "tap 0.5 0.5 1e99",
+        "hold W",
+        "hold W 3-1",
+        "hold W 1-1",
+        "hold Z 1-2",
+        "press F13 1",
+        "press F1",
+        "press F1 -1",
+        "press F1 x",
+        "tap 0.5 1.5 1",
+        "tap 0.5 0.5",
+        "jump 1",
+        "hold W 1-2; nod 3",
+        "press W 1 2",
+        "tap 0.5 0.5 1e99",
+        "down W",
+        "up Z 1",
+        "pointer 1 fly 2 3 4",
+        "pointer x down 2 3 4",
+        "pointer 1 down 2 3 4 over",
+        "screen 0 720 1",
+        "screen 1280 720",
+        "dt 0",
+        "dt 2",
+        "dt 0.1 5",
+        "dt 0.1 x0",
+        "dt 0.1 x",
     };
     for (const char* text : bad) {
         InputScript script;
@@ -289,6 +317,16 @@ TEST(InputScript, RefusesMalformedActionsNamingThem) {
     InputScript script;
     std::string error;
     EXPECT_TRUE(script.Parse(" hold Up 0-1 ;; press F12 2; tap 1 0 3; press 4 0 ", error)) << error;
+    EXPECT_FALSE(script.empty());
+    EXPECT_TRUE(
+        script.Parse("# a recorded session\r\ndown W 0 # comment\nup W 1\npointer -1 move 2.5 3 1 ui\n"
+                     "screen 640 480 0\ndt 0.02 x3\ndt 0.05\n",
+                     error))
+        << error;
+    EXPECT_EQ(script.frameCount(), 4);
+    EXPECT_FLOAT_EQ(script.FrameDuration(2, 1), 0.02f);
+    EXPECT_FLOAT_EQ(script.FrameDuration(3, 1), 0.05f);
+    EXPECT_FLOAT_EQ(script.FrameDuration(4, 1), 1.0f) << "past the script's frames: the fallback";
     EXPECT_FALSE(script.empty());
     EXPECT_EQ(KeyFromName("F1"), Key::F1);
     EXPECT_EQ(KeyFromName("3"), Key::Digit3);
@@ -314,6 +352,91 @@ TEST(InputScript, HoldsPressesAndTapsReachInputAtTheirTimes) {
     EXPECT_FALSE(h.input.IsDown(Key::F1));
     // The tap lands on the joystick's centre for one frame, then lifts.
     EXPECT_EQ(stickActive, (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// What the game can read of one frame's input: the keys' pressed/released/down and the pointer events.
+std::string FrameInput(const Input& input) {
+    std::string out;
+    for (int k = 0; k < kKeyCount; ++k) {
+        const Key key = static_cast<Key>(k);
+        if (input.WasPressed(key) || input.WasReleased(key) || input.IsDown(key))
+            out += std::to_string(k) + ":" + std::to_string(input.WasPressed(key)) +
+                   std::to_string(input.WasReleased(key)) + std::to_string(input.IsDown(key)) + " ";
+    }
+    for (const PointerEvent& e : input.pointerEvents())
+        out += "p" + std::to_string(e.id) + "/" + std::to_string(static_cast<int>(e.action)) + "/" +
+               std::to_string(e.position.x) + "," + std::to_string(e.position.y) + "/" +
+               std::to_string(e.overUi) + " ";
+    return out + "screen " + std::to_string(input.screenSize().x) + " | ";
+}
+
+// Every way a key can change within one frame (down and up again, up and down again, ...), a drag of the
+// joystick, a resize and uneven frames: the recording, replayed, gives each frame the same input.
+TEST(InputRecorder, ARecordingReplaysEveryFrameAsItWas) {
+    struct Push {
+        int frame;
+        std::vector<std::pair<Key, bool>> keys;
+        std::vector<PointerEvent> pointers;
+    };
+    const std::vector<Push> pushes = {
+        {1, {{Key::W, true}}, {}},
+        {2, {{Key::W, false}, {Key::W, true}}, {}},                     // up and down again
+        {3, {{Key::W, false}, {Key::W, true}, {Key::W, false}}, {}},    // up, down, up
+        {4, {{Key::F1, true}, {Key::F1, false}}, {}},                   // a press within one frame
+        {5, {{Key::A, true}, {Key::A, false}, {Key::A, true}}, {}},     // down, up, down
+        {6, {{Key::A, true}}, {{3, {500, 800}, PointerAction::Down}}},  // key repeat; a finger on the stick
+        {7, {}, {{3, {560, 760.25f}, PointerAction::Move}, {3, {590, 700}, PointerAction::Move}}},
+        {8,
+         {{Key::A, false}},
+         {{3, {590, 700}, PointerAction::Up}, {-1, {10, 20}, PointerAction::Down, true}}},
+        {9, {}, {{-1, {10, 20}, PointerAction::Up}}},
+    };
+    const float durations[] = {1 / 60.0f, 1 / 60.0f, 0.05f, 0.011f, 1 / 30.0f};
+    const std::string path = testing::TempDir() + "input_recorder_test.input";
+
+    std::string recorded;
+    {
+        InputHarness h;
+        InputRecorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.Open(path, "test", error)) << error;
+        for (int frame = 0; frame < 12; ++frame) {
+            if (frame == 8) h.input.SetScreenSize(800, 600);
+            for (const Push& p : pushes)
+                if (p.frame == frame) {
+                    for (auto [key, down] : p.keys) h.input.PushKey(key, down);
+                    for (const PointerEvent& e : p.pointers) h.input.PushPointer(e);
+                }
+            const double start = h.world.clock().time;
+            const float dt = durations[frame % 5];
+            h.world.Frame(dt, dt);
+            recorder.Capture(h.input, start, dt);
+            recorded += FrameInput(h.input);
+        }
+        ASSERT_TRUE(recorder.Close(error)) << error;
+    }
+    std::stringstream file;
+    file << std::ifstream(path).rdbuf();
+    std::remove(path.c_str());
+
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(file.str(), error)) << error << "\n" << file.str();
+    EXPECT_EQ(script.frameCount(), 12);
+    InputHarness h;
+    std::string replayed;
+    for (long frame = 0; frame < script.frameCount(); ++frame) {
+        const float dt = script.FrameDuration(frame, 1);
+        EXPECT_EQ(dt, durations[frame % 5]) << frame;
+        script.Feed(h.input, h.world.clock().time);
+        h.world.Frame(dt, dt);
+        replayed += FrameInput(h.input);
+    }
+    EXPECT_EQ(replayed, recorded) << file.str();
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +17,7 @@
 #include "platform/audio/sound_file.h"
 #include "platform/file_write.h"
 #include "platform/input/input.h"
+#include "platform/input/input_recorder.h"
 #include "platform/input/input_script.h"
 #include "platform/log.h"
 #include "platform/render/screenshot.h"
@@ -62,6 +65,23 @@ bool WriteJson(const std::string& path, const nlohmann::json& j, std::string& er
                           error);
 }
 
+// A value naming an existing file is read as the script; anything else is the script itself.
+bool ParseInputArgument(const std::string& value, InputScript& script, std::string& why) {
+    std::error_code ec;
+    if (value.find_first_of(" ;\n") != std::string::npos || !fs::is_regular_file(value, ec))
+        return script.Parse(value, why);
+    std::ifstream in(value, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        why = "cannot read " + value;
+        return false;
+    }
+    if (script.Parse(text.str(), why)) return true;
+    why = value + ": " + why;
+    return false;
+}
+
 void AddEngineFlags(CommandLine& cli, const AppIdentity& id, RunOptions& o, ScreenshotOptions& shot,
                     InputScript& script) {
     cli.AddString("--data-dir", "DIR",
@@ -76,8 +96,8 @@ void AddEngineFlags(CommandLine& cli, const AppIdentity& id, RunOptions& o, Scre
                   1e-4, 1);
     cli.AddInt("--seed", "N", "seed of the random numbers (default 1)", &o.seed, 0, 0x7fffffffL);
     cli.AddString("--scene", "NAME", "start in this scene instead of build index 0", &o.scene);
-    cli.AddString("--report", "FILE.json", "write what the run did: frames, times, per-phase timing",
-                  &o.report);
+    cli.AddString("--report", "FILE.json",
+                  "write what the run did as JSON (wall-clock figures under \"timing\")", &o.report);
     cli.AddString("--dump", "FILE.json", "write every object, its pose and its components at the end",
                   &o.dump);
     cli.AddString("--screenshot", "FILE.png", "draw the last frame offscreen and write it as a PNG",
@@ -88,8 +108,13 @@ void AddEngineFlags(CommandLine& cli, const AppIdentity& id, RunOptions& o, Scre
                             why = "want WxH, each side from 1 to 8192";
                             return ParseImageSize(v, shot.width, shot.height);
                         });
-    cli.AddCheckedValue("--input", "SCRIPT", "timed input, e.g. \"hold W 1.5-3; press F1 4; tap 0.9 0.15 5\"",
-                        [&script](const std::string& v, std::string& why) { return script.Parse(v, why); });
+    cli.AddCheckedValue(
+        "--input", "SCRIPT|FILE",
+        "timed input, e.g. \"hold W 1.5-3; press F1 4; tap 0.9 0.15 5\", or a file of it "
+        "(as --record writes)",
+        [&script](const std::string& v, std::string& why) { return ParseInputArgument(v, script, why); });
+    cli.AddString("--record", "FILE",
+                  "write the session's input and frame durations as a script --input replays", &o.record);
 }
 
 // One run of the program, step by step: the command line, the data dir and its services, the start scene,
@@ -114,8 +139,12 @@ public:
         if (options_.frames >= 0 && frames_ >= options_.frames) return false;
         if (options_.seconds >= 0 && world_->clock().time + 1e-9 >= options_.seconds) return false;
         if (window_ && !window_->BeginFrame(dt_)) return false;
-        script_.Feed(world_->GetOrCreate<Input>(), world_->clock().time);
+        if (!window_) dt_ = script_.FrameDuration(frames_, static_cast<float>(options_.dt));
+        const double frameStart = world_->clock().time;
+        Input& input = world_->GetOrCreate<Input>();
+        script_.Feed(input, frameStart);
         world_->Frame(dt_, dt_);
+        recorder_.Capture(input, frameStart, dt_);
         if (window_) window_->EndFrame();
         ++frames_;
         if (firstFrameMs_ < 0)
@@ -127,7 +156,7 @@ public:
             exitCode_ = 1;
             return false;
         }
-        return true;
+        return !ctx_->stop;
     }
 
     /// Writes the report, the screenshot and the dump; the run's exit code.
@@ -135,6 +164,7 @@ public:
         if (exitCode_ != 0) return exitCode_;
         const double wall = std::chrono::duration<double>(SteadyClock::now() - loopStart_).count();
         std::string error;
+        if (!recorder_.Close(error)) return Fail(error);
         if (!options_.report.empty() && !WriteJson(options_.report, Report(wall), error)) return Fail(error);
         if (!shot_.file.empty() && !SaveScreenshot(*world_, shot_, error)) return Fail(error);
         if (!options_.dump.empty() && !WriteJson(options_.dump, DumpWorld(*world_), error))
@@ -254,7 +284,21 @@ private:
         } else if (!shot_.file.empty()) {
             world_->GetOrCreate<Input>().SetScreenSize(shot_.width, shot_.height);
         }
-        if (options_.headless && options_.seconds < 0 && options_.frames < 0) options_.seconds = 10;
+        // A script with frame durations (a recorded session) ends with its last frame.
+        if (options_.headless && options_.seconds < 0 && options_.frames < 0) {
+            if (script_.frameCount() > 0)
+                options_.frames = script_.frameCount();
+            else
+                options_.seconds = 10;
+        }
+        if (!options_.record.empty()) {
+            std::string error;
+            const std::string about =
+                std::string("input of a ") + app() + " session, seed " + std::to_string(options_.seed) +
+                ", scene " + world_->sceneName() + "; replay it with: " + app() + " --headless --seed " +
+                std::to_string(options_.seed) + " --input FILE on a copy of the data dir";
+            if (!recorder_.Open(options_.record, about, error)) return Fail(error);
+        }
         loopStart_ = SteadyClock::now();
         return kGoOn;
     }
@@ -264,11 +308,15 @@ private:
         report["frames"] = frames_;
         report["game_seconds"] = world_->clock().time;
         report["real_seconds"] = world_->clock().realTime;
-        report["wall_seconds"] = wallSeconds;
-        report["first_frame_ms"] = firstFrameMs_;
         report["scene"] = world_->sceneName();
         report["seed"] = options_.seed;
+        // Everything measured by the wall clock sits in "timing": the rest of a report is the same for
+        // every run with the same seed, flags and data dir.
         nlohmann::json timing = nlohmann::json::object();
+        timing["wall_seconds"] = wallSeconds;
+        timing["first_frame_ms"] = firstFrameMs_;
+        timing["game_seconds_per_wall_second"] = wallSeconds > 0 ? world_->clock().time / wallSeconds : 0.0;
+        timing["frames_per_wall_second"] = wallSeconds > 0 ? static_cast<double>(frames_) / wallSeconds : 0.0;
         for (int p = 0; p < kFramePhaseCount; ++p)
             timing[FramePhaseName(static_cast<FramePhase>(p))] =
                 world_->phaseMilliseconds()[static_cast<size_t>(p)];
@@ -282,6 +330,7 @@ private:
     RunOptions options_;
     ScreenshotOptions shot_;
     InputScript script_;
+    InputRecorder recorder_;
     std::unique_ptr<SaveStore> saves_;
     std::optional<CurrentSaveStore::Scope> currentSaves_;
     std::unique_ptr<World> world_;

@@ -23,7 +23,8 @@ struct RunOptions {
     double dt = 1.0 / 60.0;  ///< fixed frame duration of headless runs [s] [Limit: (0, 1]]
     long seed = 1;           ///< seed of the world's random numbers
     std::string scene;       ///< start scene by name; empty: build index 0
-    std::string report;      ///< write a JSON report of the run here
+    std::string report;      ///< write a JSON report of the run here (and its chart beside it, by the game)
+    std::string record;      ///< write the session's input here as a replayable input script
     std::string dump;        ///< write the scene as it stands at the end here
 };
 
@@ -32,6 +33,8 @@ struct AppContext {
     RunOptions& options;
     World& world;
     SaveStore& saves;
+    /// Set by a hook (a bot that has played what it came for): the run ends after this frame.
+    bool stop = false;
 };
 
 /// What the game calls itself: the engine knows no game.
