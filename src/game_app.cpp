@@ -72,6 +72,6 @@ AppHooks MakeGameHooks() {
     hooks.extendReport = [](AppContext& ctx, nlohmann::json& report) {
         report["hud"] = ActiveUiTexts(ctx.world);
     };
-    AddPlayReport(hooks);  // --report: play over game time, and its chart
+    AddPlayReport(hooks);  // --report: play over game time and its chart; last, as it wraps the hooks above
     return hooks;
 }
