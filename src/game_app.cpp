@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/autoplay_app.h"
 #include "core/game_manager.h"
 #include "core/save_system_manager.h"
 #include "game_types.h"
@@ -72,6 +73,8 @@ AppHooks MakeGameHooks() {
     hooks.extendReport = [](AppContext& ctx, nlohmann::json& report) {
         report["hud"] = ActiveUiTexts(ctx.world);
     };
-    AddPlayReport(hooks);  // --report: play over game time and its chart; last, as it wraps the hooks above
+    // Both wrap the hooks set above, so they come last.
+    AddPlayReport(hooks);  // --report: play over game time and its chart
+    AddAutoplay(hooks);
     return hooks;
 }

@@ -33,7 +33,8 @@ LAYERS = {
     "rooms": 3,
     "presentation": 4,
     "report": 5,  # the --report checker: watches the whole game, beside the app hooks
-    "": 5,  # files at the top of src/: the whole game's type registration and app hooks
+    "autoplay": 5,  # the bot that plays through the input queues, reading the scene as a player sees it
+    "": 6,  # files at the top of src/: the whole game's type registration and app hooks
 }
 TOP = LAYERS[""]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -1,14 +1,37 @@
 #include "building/register_building_types.h"
 
 #include "building/construction.h"
+#include "building/exchange_building.h"
 #include "building/upgrade_btn.h"
 #include "building/upgrade_building.h"
 #include "building/upgrade_panel.h"
 #include "platform/anim/animator.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/serial/registry.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+#include "player/stacker.h"
 
 void RegisterBuildingTypes() {
+    RegisterType<ExchangeBuilding>("ExchangeBuilding", [](TypeBuilder<ExchangeBuilding>& t) {
+        t.Field("stacker", &ExchangeBuilding::stacker);
+        t.Field("meshTrans", &ExchangeBuilding::meshTrans);
+        t.Field("resourceReceivePoint", &ExchangeBuilding::resourceReceivePoint);
+        t.Field("havePriceBox", &ExchangeBuilding::havePriceBox);
+        t.Field("pricesBoxObj", &ExchangeBuilding::pricesBoxObj);
+        t.Field("priceBoxCollector", &ExchangeBuilding::priceBoxCollector);
+        t.Field("priceBoxTemplate", &ExchangeBuilding::priceBoxTemplate);
+        t.Field("onMaterialReceiveParticle", &ExchangeBuilding::onMaterialReceiveParticle);
+        t.Method("StartExchanging", &ExchangeBuilding::StartExchanging);
+        t.Method("StopExchanging", &ExchangeBuilding::StopExchanging);
+        t.Method("StartMoneyPickUp", &ExchangeBuilding::StartMoneyPickUp);
+        t.Method("SetActivePriceBox", &ExchangeBuilding::SetActivePriceBox);
+    });
+    RegisterType<PriceBox>("PriceBox", [](TypeBuilder<PriceBox>& t) {
+        t.Field("iconImg", &PriceBox::iconImg);
+        t.Field("priceTxt", &PriceBox::priceTxt);
+        t.Field("nameTxt", &PriceBox::nameTxt);
+    });
     RegisterType<Construction>("Construction", [](TypeBuilder<Construction>& t) {
         t.Field("makePunchOnBuilt", &Construction::makePunchOnBuilt);
         t.Field("makeCameraShake", &Construction::makeCameraShake);

@@ -3,6 +3,7 @@
 #include "platform/anim/animator.h"
 #include "platform/serial/registry.h"
 #include "presentation/frame_counter.h"
+#include "presentation/overview_camera.h"
 #include "presentation/panel_pose.h"
 #include "presentation/splash.h"
 
@@ -20,4 +21,9 @@ void RegisterPresentationTypes() {
     });
     RegisterType<PanelPose>("PanelPose",
                             [](TypeBuilder<PanelPose>& t) { t.Field("animator", &PanelPose::animator); });
+    RegisterType<OverviewCamera>("OverviewCamera", [](TypeBuilder<OverviewCamera>& t) {
+        t.Field("camera", &OverviewCamera::camera);
+        t.Field("livePriority", &OverviewCamera::livePriority).Above(1);
+        t.Field("hideWhileShowing", &OverviewCamera::hideWhileShowing);
+    });
 }

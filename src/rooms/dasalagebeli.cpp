@@ -99,7 +99,16 @@ void Dasalagebeli::GooooIdle() {
     rooms::PlayerCleaningLook(false);
 }
 
-void Dasalagebeli::RemoveGasasuftaveblebi() { CleanUp(); }
+void Dasalagebeli::RemoveGasasuftaveblebi() {
+    CleanUp();
+    // A table made messy twice is listed twice: the timer takes one more listing.
+    RoomController* room = ownerRoom.Get();
+    TriggerPoint* point = trigger.Get();
+    if (!room || !point) return;
+    RemoveOne(room->Gasasuftaveblebi, Ref<GameObject>(&gameObject()));
+    if (CleanerWoman* cleaner = room->roomCleaner.Get())
+        RemoveOne(cleaner->womanGasasuftaveblebi, Ref<GameObject>(&point->gameObject()));
+}
 
 Routine Dasalagebeli::TriggerChamrtavGamomrtavi() {
     // Each return to full size reports a player at the shelf as entering afresh.

@@ -13,12 +13,15 @@
 #include "player/trigger_point.h"
 #include "rooms/ashenebul.h"
 #include "rooms/bookshelf.h"
+#include "rooms/cleaner_broom.h"
 #include "rooms/cleaner_woman.h"
 #include "rooms/dasalagebeli.h"
 #include "rooms/hallway_controller.h"
+#include "rooms/kedlebis_chamwevi.h"
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_places.h"
+#include "rooms/toilet_door.h"
 #include "students/customer.h"
 #include "students/order_area.h"
 
@@ -26,26 +29,61 @@ void RegisterRoomTypes() {
     RegisterType<TualetController>("TualetController", [](TypeBuilder<TualetController>& t) {
         t.Field("isTaken", &TualetController::isTaken);
         t.Field("hasStudent", &TualetController::hasStudent);
+        t.Field("studentIsComing", &TualetController::studentIsComing);
+        t.Field("ownerRoom", &TualetController::ownerRoom);
         t.Field("student", &TualetController::student);
-        t.Field("needTualetisQagald", &TualetController::needTualetisQagald);
         t.Field("tualeti", &TualetController::tualeti);
+        t.Field("shesaxediPoint", &TualetController::shesaxediPoint);
         t.Field("noTualet", &TualetController::noTualet);
+        t.Field("ramdenXmarebashiGaiwevs", &TualetController::ramdenXmarebashiGaiwevs).AtLeast(1);
+        t.Field("naxmar", &TualetController::naxmar).AtLeast(0);
+        t.Field("paperReceivePoint", &TualetController::paperReceivePoint);
+        t.Field("karebisTrigger", &TualetController::karebisTrigger);
+        t.Field("ToiletAnimator", &TualetController::ToiletAnimator);
+        t.Field("needTualetisQagald", &TualetController::needTualetisQagald);
+        t.Field("giveTualetisQagaldTrigger", &TualetController::giveTualetisQagaldTrigger);
+        t.Field("tualetingTime", &TualetController::tualetingTime).AtLeast(0);
+        t.Field("trigger", &TualetController::trigger);
+        t.Field("dasacle", &TualetController::dasacle);
+        t.Field("defaulscl", &TualetController::defaulscl);
+        t.Method("ReceiveTualetQagald", &TualetController::ReceiveTualetQagald);
+        t.Method("Scaler", &TualetController::Scaler);
     });
     RegisterType<CafeteriaController>("CafeteriaController", [](TypeBuilder<CafeteriaController>& t) {
+        t.Field("needsCleaning", &CafeteriaController::needsCleaning);
         t.Field("isTaken", &CafeteriaController::isTaken);
         t.Field("hasStudent", &CafeteriaController::hasStudent);
+        t.Field("ownerRoom", &CafeteriaController::ownerRoom);
         t.Field("student", &CafeteriaController::student);
-        t.Field("needsCleaning", &CafeteriaController::needsCleaning);
-        t.Field("tefshisAsagebi", &CafeteriaController::tefshisAsagebi);
         t.Field("magida", &CafeteriaController::magida);
+        t.Field("tefshisAsagebi", &CafeteriaController::tefshisAsagebi);
+        t.Field("cafeMagida", &CafeteriaController::cafeMagida);
+        t.Field("eatingParticle", &CafeteriaController::eatingParticle);
+        t.Field("cafeteriaTime", &CafeteriaController::cafeteriaTime).AtLeast(0);
+        t.Method("FindOwnerRoom", &CafeteriaController::FindOwnerRoom);
+    });
+    RegisterType<CafeteriisMagida>("CafeteriisMagida", [](TypeBuilder<CafeteriisMagida>& t) {
+        t.Field("danagvianebuliTefsh", &CafeteriisMagida::danagvianebuliTefsh).AtLeast(0);
     });
     RegisterType<PlaygroundController>("PlaygroundController", [](TypeBuilder<PlaygroundController>& t) {
+        t.Field("needsCleaning", &PlaygroundController::needsCleaning);
         t.Field("isTaken", &PlaygroundController::isTaken);
         t.Field("hasStudent", &PlaygroundController::hasStudent);
+        t.Field("ownerRoom", &PlaygroundController::ownerRoom);
         t.Field("student", &PlaygroundController::student);
-        t.Field("needsCleaning", &PlaygroundController::needsCleaning);
-        t.Field("chacha", &PlaygroundController::chacha);
         t.Field("satamasho", &PlaygroundController::satamasho);
+        t.Field("dasalagebeliObject", &PlaygroundController::dasalagebeliObject);
+        t.Field("playgroundTime", &PlaygroundController::playgroundTime).AtLeast(0);
+        t.Field("isSlide", &PlaygroundController::isSlide);
+        t.Field("slideStart", &PlaygroundController::slideStart);
+        t.Field("slideFinish", &PlaygroundController::slideFinish);
+        t.Field("isSwing", &PlaygroundController::isSwing);
+        t.Field("isChair", &PlaygroundController::isChair);
+        t.Field("chacha", &PlaygroundController::chacha);
+    });
+    RegisterType<ToiletDoor>("ToiletDoor", [](TypeBuilder<ToiletDoor>& t) {
+        t.Field("animator", &ToiletDoor::animator);
+        t.Field("openAngle", &ToiletDoor::openAngle);
     });
     RegisterType<CleanerWoman>("CleanerWoman", [](TypeBuilder<CleanerWoman>& t) {
         t.Field("goingToClean", &CleanerWoman::goingToClean);
@@ -53,8 +91,12 @@ void RegisterRoomTypes() {
         t.Field("agent", &CleanerWoman::agent);
         t.Field("animator", &CleanerWoman::animator);
         t.Field("womanGasasuftaveblebi", &CleanerWoman::womanGasasuftaveblebi);
-        t.Field("mandziliGasasuftaveblamde", &CleanerWoman::mandziliGasasuftaveblamde);
-        t.Field("dalodebisDro", &CleanerWoman::dalodebisDro);
+        t.Field("mandziliGasasuftaveblamde", &CleanerWoman::mandziliGasasuftaveblamde).AtLeast(0);
+        t.Field("dalodebisDro", &CleanerWoman::dalodebisDro).AtLeast(0);
+    });
+    RegisterType<CleanerBroom>("CleanerBroom", [](TypeBuilder<CleanerBroom>& t) {
+        t.Field("animator", &CleanerBroom::animator);
+        t.Field("broom", &CleanerBroom::broom);
     });
     RegisterType<Dasalagebeli>("Dasalagebeli", [](TypeBuilder<Dasalagebeli>& t) {
         t.Field("ownerRoom", &Dasalagebeli::ownerRoom);
@@ -158,14 +200,29 @@ void RegisterRoomTypes() {
         t.Field("satamashoIndex", &RoomController::satamashoIndex);
         t.Field("playgroundControllers", &RoomController::playgroundControllers);
         t.Field("kedlebiChaweulia", &RoomController::kedlebiChaweulia);
-        t.Field("ramdenzeChaiwios", &RoomController::ramdenzeChaiwios);
-        t.Field("chawevisDro", &RoomController::chawevisDro);
+        t.Field("ramdenzeChaiwios", &RoomController::ramdenzeChaiwios).AtLeast(0);
+        t.Field("chawevisDro", &RoomController::chawevisDro).AtLeast(0);
         t.Field("chasaweviKedlebi", &RoomController::chasaweviKedlebi);
         t.Field("gasaqrobiObjects", &RoomController::gasaqrobiObjects);
         t.Field("tutorialArrow", &RoomController::tutorialArrow);
         t.Method("MagidebiCleaningParticle", &RoomController::MagidebiCleaningParticle);
         t.Method("StopCleaningParticle", &RoomController::StopCleaningParticle);
         t.Method("DaalageMagidebi", &RoomController::DaalageMagidebi);
+        t.Method("KedlebisChaweva", &RoomController::KedlebisChaweva);
+        t.Method("OnPlayerEnteredHospital", &RoomController::OnPlayerEnteredHospital);
+        t.Method("TriggerExitOn_Enter", &RoomController::TriggerExitOn_Enter);
+        t.Method("OnPlayerExitedHospital", &RoomController::OnPlayerExitedHospital);
+        t.Method("TriggerExitOn_Exit", &RoomController::TriggerExitOn_Exit);
+        t.Method("CheckIfPlayerHasToiletPaperInHand", &RoomController::CheckIfPlayerHasToiletPaperInHand);
+    });
+    RegisterType<KedlebisChamwevi>("KedlebisChamwevi", [](TypeBuilder<KedlebisChamwevi>& t) {
+        t.Field("kedlebiChaweulia", &KedlebisChamwevi::kedlebiChaweulia);
+        t.Field("ramdenzeChaiwios", &KedlebisChamwevi::ramdenzeChaiwios).AtLeast(0);
+        t.Field("chawevisDro", &KedlebisChamwevi::chawevisDro).AtLeast(0);
+        t.Field("chasaweviKedlebi", &KedlebisChamwevi::chasaweviKedlebi);
+        t.Field("gasaqrobiObjects", &KedlebisChamwevi::gasaqrobiObjects);
+        t.Method("KedlebisChaweva", &KedlebisChamwevi::KedlebisChaweva);
+        t.Method("KedlebisAweva", &KedlebisChamwevi::KedlebisAweva);
     });
     RegisterType<HallwayController>("HallwayController", [](TypeBuilder<HallwayController>& t) {
         t.Field("isUnlocked", &HallwayController::isUnlocked);

@@ -69,6 +69,19 @@ public:
     void StopCleaningParticle();
     void DaalageMagidebi();
 
+    // Walls and entry, bound to the points at the room's doors (see room_entry.cpp).
+    /// Lowers the walls when they are up, raises them when they are down (`kedlebiChaweulia`).
+    void KedlebisChaweva();
+    /// The player stepped into the entry zone: carried books fly back to the shelf, the walls lower.
+    void OnPlayerEnteredHospital();
+    /// The player left the entry zone: the walls rise unless the exit zone holds them.
+    void TriggerExitOn_Enter();
+    /// The player stepped into the exit zone / left it.
+    void OnPlayerExitedHospital();
+    void TriggerExitOn_Exit();
+    /// Throws away every toilet-paper roll the player carries.
+    void CheckIfPlayerHasToiletPaperInHand();
+
 protected:
     void OnEnable() override;
     void FirstTick() override;
@@ -80,13 +93,16 @@ private:
     void StartLesson();
     void DropDeadStudents();
     Routine CameraChanger();
+    void ReturnBooksToShelf();
     Routine TeacherModzraoba();
     Routine ClassroomOtaxisAreva();
     Routine Cleaning();
     float LessonLength() const;
 
     Ref<VirtualCamera> playerCam;
-    bool hahaha = false;  // already moved to the full-classrooms list for this lesson
+    bool hahaha = false;   // already moved to the full-classrooms list for this lesson
+    bool entered = false;  // the entry zone lowered the walls and has not raised them yet
+    bool exited = false;   // the player stands in the exit zone: the entry zone neither lowers nor raises
 };
 
 /// Removes the first entry equal to `value`; false when there is none.

@@ -4,11 +4,17 @@
 #include "core/game_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/fx/particle_effect.h"
+#include "platform/nav/nav_agent.h"
 #include "platform/scene/world.h"
 #include "platform/tween/tween_manager.h"
 #include "player/character_animations.h"
 #include "player/player_controller.h"
 #include "player/stacker.h"
+#include "rooms/room_controller.h"
+#include "students/customer.h"
+#include "students/fulis_damyreli.h"
+#include "students/order_area.h"
+#include "students/room_manager.h"
 
 namespace rooms {
 namespace {
@@ -79,5 +85,25 @@ void DiscardPlayerToiletPaper() {
 void SpawnPickupEffect(World& world, Vec3 at) {
     if (GameController* gc = GameController::instance; gc && gc->itemPickupParticle)
         world.Instantiate(gc->itemPickupParticle, at, Quat(1, 0, 0, 0));
+}
+void SendStudentHome(Customer& student, RoomController* room) {
+    const Ref<Customer> self(&student);
+    RoomManager* registry = RoomManager::instance;
+    if (OrderArea* area = registry ? registry->mimgebiArea.Get() : nullptr)
+        RemoveOne(area->shignitMyofiStudentebi, self);
+    if (room) RemoveOne(room->students, self);
+    student.leavingSchool = true;
+    if (Animator* a = student.animator.Get()) {
+        a->SetBool("Walking", true);
+        a->SetBool("Holding", false);
+        a->SetBool("Sitting", false);
+    }
+    student.SendTo(registry ? registry->leavePoint.Get() : nullptr);
+}
+
+void SetDropper(const RoomController* room, bool open) {
+    const GameObject* object = room ? room->fulisDamyreli.Get() : nullptr;
+    if (FulisDamyreli* dropper = object ? object->GetComponent<FulisDamyreli>() : nullptr)
+        dropper->canDrop = open;
 }
 }  // namespace rooms

@@ -6,7 +6,9 @@
 #include "platform/scene/game_object.h"
 #include "platform/tween/easing.h"
 
+class Customer;
 class ParticleEffect;
+class RoomController;
 
 namespace rooms {
 void SetActive(const Ref<GameObject>& object, bool active);
@@ -23,4 +25,8 @@ void SwapModels(const Ref<GameObject>& from, const Ref<GameObject>& to, Vec3 sca
 void DiscardPlayerToiletPaper();
 /// The pick-up effect where an item arrives.
 void SpawnPickupEffect(World& world, Vec3 at);
+/// A served student leaves: out of the inside list and `room`'s students, walking to the exit.
+void SendStudentHome(Customer& student, RoomController* room);
+/// Opens or closes `room`'s money dropper.
+void SetDropper(const RoomController* room, bool open);
 }  // namespace rooms

@@ -1,39 +1,7 @@
-// The places of toilet blocks, cafeterias and playgrounds, as rooms and students read them.
+// The places of toilet blocks, cafeterias and playgrounds, for the rooms and students that hand them out.
 #pragma once
 
-#include "platform/scene/game_object.h"
-
-class Customer;
-
-/// A toilet stall.
-class TualetController : public Component {
-public:
-    bool isTaken = false;
-    bool hasStudent = false;
-    Ref<Customer> student;
-    bool needTualetisQagald = false;  ///< Needs paper.
-    Ref<Transform> tualeti;           ///< Where a student stands.
-    Ref<GameObject> noTualet;         ///< Sign shown while it needs paper.
-};
-
-/// A cafeteria seat.
-class CafeteriaController : public Component {
-public:
-    bool isTaken = false;
-    bool hasStudent = false;
-    Ref<Customer> student;
-    bool needsCleaning = false;
-    Ref<Transform> tefshisAsagebi;  ///< Where the plate is taken.
-    Ref<Transform> magida;          ///< The table.
-};
-
-/// A play spot.
-class PlaygroundController : public Component {
-public:
-    bool isTaken = false;
-    bool hasStudent = false;
-    Ref<Customer> student;
-    bool needsCleaning = false;
-    bool chacha = false;       ///< Out of the playground's list while messy.
-    Ref<Transform> satamasho;  ///< Where the student plays.
-};
+#include "rooms/cafeteria_controller.h"
+#include "rooms/cafeteriis_magida.h"
+#include "rooms/playground_controller.h"
+#include "rooms/tualet_controller.h"

@@ -91,13 +91,15 @@ bool Customer::pathComplete() {
     }
     if (goingToTualet && Arrived(tualetisMandzili)) {
         goingToTualet = false;
-        if (TualetController* stall = archeuliTualet.Get()) {
+        TualetController* stall = archeuliTualet.Get();
+        if (stall) {
             stall->student = Ref<Customer>(this);
             stall->hasStudent = true;
         }
         Walking(false);
         SetBool("Sitting", true);
         Tweens(world()).LocalRotate(transform(), Vec3(0, 180, 0), kTurnSeconds);
+        if (stall) StartRoutine(stall->StartTualeting());
     }
     if (goingToCafeteria && Arrived(cafeMandzili)) {
         goingToCafeteria = false;
@@ -115,14 +117,17 @@ bool Customer::pathComplete() {
         goingToTefshAgeba = false;
         SetBool("Holding", false);
         SetBool("Sitting", true);
+        if (CafeteriaController* seat = archeuliCafeteria.Get()) StartRoutine(seat->StartCafeteriaEating());
     }
     if (goingtoPlayground && Arrived(playgroundMandzili)) {
         goingtoPlayground = false;
-        if (PlaygroundController* spot = archeuliPlayground.Get()) {
+        PlaygroundController* spot = archeuliPlayground.Get();
+        if (spot) {
             spot->student = Ref<Customer>(this);
             spot->hasStudent = true;
         }
         Walking(false);
+        if (spot) StartRoutine(spot->StartPlaygroundPlaying());
     }
     if (leavingSchool && Arrived(agent ? agent->stoppingDistance : 0)) {
         leavingSchool = false;
@@ -210,7 +215,7 @@ void Customer::ChooseStall(RoomController& room) {
     if (TualetController* stall = PlaceAt(room.tualetControllers, room.tualetIndex);
         stall && !stall->needTualetisQagald) {
         archeuliTualet = Ref<TualetController>(stall);
-        stall->isTaken = true;
+        stall->Reserve(*this);
         goingToTualet = true;
         Walking(true);
         if (room.tualetIndex < room.ramdenStudentsItevs - 1) ++room.tualetIndex;

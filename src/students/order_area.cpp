@@ -226,7 +226,7 @@ void OrderArea::AssignStall(Customer& student, RoomController& room) {
     // A busy stall, or one without paper, leaves the student at the head with its room kept.
     if (stall && !stall->isTaken && !stall->needTualetisQagald) {
         student.archeuliTualet = Ref<TualetController>(stall);
-        stall->isTaken = true;
+        stall->Reserve(student);
         Admit(student);
         StartRoutine(MoneyDrop(Ref<Customer>(&student), kStallPause));
         student.goingToTualet = true;

@@ -695,6 +695,10 @@ TEST(UiWorldPanel, FollowsTheProjectedPointAndHidesBehindTheCamera) {
         ExpectRect(r->screenRect(), min, {100, 50}, c.name);
         ExpectRect(ring->screenRect(), min, {20, 20}, c.name);
         EXPECT_STREQ(NameOf(s.ui.RaycastAt(min + Vec2(5))), "Ring") << c.name;
+        // A label over the world is no UI to a press: the joystick under it still takes the thumb.
+        EXPECT_FALSE(s.ui.IsOverUi(min + Vec2(5))) << c.name;
+        label->AddComponent<UiButton>();
+        EXPECT_TRUE(s.ui.IsOverUi(min + Vec2(5))) << c.name << ", a button in the label takes presses";
     }
 }
 

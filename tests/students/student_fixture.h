@@ -112,7 +112,8 @@ inline std::string Scene(const SchoolSetup& s) {
         "Gasasuftaveblebi": [ )" +
            (s.dirty ? R"("Mess")" : "") + R"( ] } ] },
     { "name": "Toilets", "position": [8, 0, 8], "children": [
-        { "name": "Stall", "children": [ { "name": "Seat" } ], "components": [ { "type": "TualetController", "tualeti": "#self/Seat" } ] } ],
+        { "name": "Stall", "children": [ { "name": "Seat" } ], "components": [ { "type": "TualetController", "tualeti": "#self/Seat",
+          "needTualetisQagald": false, "ramdenXmarebashiGaiwevs": 6 } ] } ],
       "components": [ { "type": "RoomController", "isUnlocked": true, "isTualet": true, "ramdenStudentsItevs": 3,
         "tualetControllers": [ "#self/Stall" ] } ] },
     { "name": "Cafeteria", "position": [-8, 0, 8], "children": [

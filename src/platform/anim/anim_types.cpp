@@ -14,6 +14,8 @@ void RegisterAnimTypes() {
                                         {"Sweep", PoseKind::Sweep},
                                         {"Wave", PoseKind::Wave},
                                         {"Jump", PoseKind::Jump},
+                                        {"SlideDown", PoseKind::SlideDown},
+                                        {"SwingSit", PoseKind::SwingSit},
                                         {"PanelShow", PoseKind::PanelShow},
                                         {"PanelHide", PoseKind::PanelHide},
                                         {"Custom", PoseKind::Custom}});

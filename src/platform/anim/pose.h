@@ -15,6 +15,8 @@ enum class PoseKind {
     Sweep,      ///< broom strokes
     Wave,       ///< one arm waving
     Jump,       ///< crouch and hop
+    SlideDown,  ///< seated with straight legs, leaning back, arms up
+    SwingSit,   ///< seated, hands up on the ropes, legs swinging
     PanelShow,  ///< a UI panel growing in
     PanelHide,  ///< a UI panel shrinking out
     Custom,     ///< nothing built in

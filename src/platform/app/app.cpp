@@ -156,7 +156,7 @@ public:
             exitCode_ = 1;
             return false;
         }
-        return true;
+        return !ctx_->stop;
     }
 
     /// Writes the report, the screenshot and the dump; the run's exit code.

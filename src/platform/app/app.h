@@ -33,6 +33,8 @@ struct AppContext {
     RunOptions& options;
     World& world;
     SaveStore& saves;
+    /// Set by a hook (a bot that has played what it came for): the run ends after this frame.
+    bool stop = false;
 };
 
 /// What the game calls itself: the engine knows no game.

@@ -139,6 +139,13 @@ NavPathStatus Navigation::FindPath(Vec3 from, Vec3 to, Vec3* points, int capacit
                           truncated);
 }
 
+NavPathStatus Navigation::FindPathOver(uint16_t includeFlags, Vec3 from, Vec3 to, Vec3* points, int capacity,
+                                       int& count, bool& truncated) {
+    EnsureBuilt();
+    return mesh_.FindPath(from, to, settings().searchExtents, includeFlags, points, capacity, count,
+                          truncated);
+}
+
 NavPathStatus Navigation::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& points) {
     // Long paths are rare: grow the scratch until the path fits.
     for (;;) {

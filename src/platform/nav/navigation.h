@@ -39,6 +39,10 @@ public:
     NavPathStatus FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& points);
     /// The same into a caller's array of `capacity`; `truncated` tells whether the path went on.
     NavPathStatus FindPath(Vec3 from, Vec3 to, Vec3* points, int capacity, int& count, bool& truncated);
+    /// As FindPath, over the polygons `includeFlags` passes instead of the open ones (a bot plans over every
+    /// floor it can see, closed areas included: NavAreaFlag(id) per area, 0xffff for all).
+    NavPathStatus FindPathOver(uint16_t includeFlags, Vec3 from, Vec3 to, Vec3* points, int capacity,
+                               int& count, bool& truncated);
     /// The open mesh point nearest to `point` within `maxDistance` [m] (straight-line). False if none.
     bool SamplePosition(Vec3 point, float maxDistance, Vec3& out);
     /// The open mesh point nearest to `point` within the surface's search box. False if none.

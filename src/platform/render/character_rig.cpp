@@ -149,6 +149,21 @@ CharacterAngles PoseAngles(PoseKind kind, float phase) {
             a.armOut[0] = a.armOut[1] = 1.2f * hop;
             return a;
         }
+        case PoseKind::SlideDown: {
+            CharacterAngles a;
+            a.hip[0] = a.hip[1] = kQuarter;
+            a.lift = 0.12f - kHipHeight;  // on the slide's surface
+            a.lean = -0.35f;
+            a.shoulder[0] = a.shoulder[1] = 2.5f + 0.1f * s;
+            return a;
+        }
+        case PoseKind::SwingSit: {
+            CharacterAngles a = Sit();
+            a.shoulder[0] = a.shoulder[1] = 2.8f;  // holding the ropes
+            a.knee[0] = a.knee[1] = kQuarter - 0.5f * s;
+            a.lean = -0.1f * s;
+            return a;
+        }
         case PoseKind::Idle:
         case PoseKind::PanelShow:
         case PoseKind::PanelHide:

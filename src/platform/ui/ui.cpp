@@ -210,6 +210,22 @@ int Ui::HitNode(Vec2 pixel) {
     return -1;
 }
 
+bool Ui::LabelOverWorld(size_t node) const {
+    // A ring or price box drawn over the world lets a press through to the joystick and the world under
+    // it (on a phone the thumb lands on whatever label the camera puts there); a button in it still takes it.
+    for (int i = static_cast<int>(node); i >= 0; i = nodes_[static_cast<size_t>(i)].parent) {
+        const Node& n = nodes_[static_cast<size_t>(i)];
+        if (n.button) return false;
+        if (n.panel) return true;
+    }
+    return false;
+}
+
+bool Ui::IsOverUi(Vec2 pixel) {
+    const int i = HitNode(pixel);
+    return i >= 0 && !LabelOverWorld(static_cast<size_t>(i));
+}
+
 UiImage* Ui::RaycastAt(Vec2 pixel) {
     const int i = HitNode(pixel);
     return i < 0 ? nullptr : nodes_[static_cast<size_t>(i)].image;

@@ -45,7 +45,9 @@ public:
     /// The button a press at `pixel` goes to: the nearest UiButton on the topmost raycast target's
     /// object or its parents (interactable or not), or null.
     UiButton* ButtonAt(Vec2 pixel);
-    bool IsOverUi(Vec2 pixel) { return RaycastAt(pixel) != nullptr; }
+    /// A press here lands on UI and never reaches the joystick. Labels over the world (a world panel with
+    /// no button in it: rings, price boxes) let presses through: the thumb meant the joystick under them.
+    bool IsOverUi(Vec2 pixel);
 
     // --- for the UI components ---------------------------------------------------------------------------
     void AddCanvas(Canvas& c);
@@ -92,6 +94,8 @@ private:
     bool Project(const WorldPanel& panel, Vec2& pixel);
     void Emit(const Node& n, int sortOrder);
     int HitNode(Vec2 pixel);
+    /// Inside a world panel with no button on the way up: not hit by presses.
+    bool LabelOverWorld(size_t node) const;
 
     void PointerDown(const PointerEvent& e);
     void PointerMove(const PointerEvent& e);

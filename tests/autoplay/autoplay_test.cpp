@@ -1,0 +1,82 @@
+// The autoplay bot's eyes and legs on the real school scene: what it reads from a fresh start, and how it
+// walks with the joystick round walls and through doors into a room whose area is still closed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "autoplay/seen_scene.h"
+#include "autoplay/stick_walker.h"
+#include "core/school_scene.h"
+
+namespace {
+
+TEST(AutoplaySeenScene, ReadsShownAmountsAsTheHudWritesThem) {
+    struct Case {
+        const char* shown;
+        int amount;
+    };
+    const Case cases[] = {{"0", 0},          {"899", 899},       {"0.9k", 900},      {"12.3k", 12300},
+                          {"2.5M", 2500000}, {"7B", 2000000000}, {"MAX", -1},        {"", -1},
+                          {" 40", 40},       {"3/4", -1},        {"1aa", 2000000000}};
+    for (const Case& c : cases) EXPECT_EQ(ReadShownAmount(c.shown), c.amount) << c.shown;
+}
+
+TEST(AutoplaySeenScene, AFreshStartShowsTheTutorialPileAndItsMarker) {
+    School s;
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(2);
+    SeenScene seen;
+    LookAtScene(s.world, seen);
+    ASSERT_TRUE(seen.inGame);
+    EXPECT_EQ(seen.money, 0);
+    EXPECT_EQ(seen.tutorialStep, 0);
+    EXPECT_FLOAT_EQ(seen.markerAt.x, 3);
+    EXPECT_FLOAT_EQ(seen.markerAt.z, -3);
+    ASSERT_EQ(seen.piles.size(), 1u);
+    EXPECT_EQ(seen.piles[0].amount, 100);
+    EXPECT_EQ(seen.piles[0].object->transform().Path(), "School/TutorialMoney/PickUp");
+    EXPECT_TRUE(seen.hasEntrance);
+    EXPECT_EQ(seen.capacity, 0);
+    EXPECT_TRUE(seen.sites.empty()) << "Classroom 1's site shows once the pile is collected";
+    EXPECT_TRUE(seen.tidyPoints.empty());
+    EXPECT_EQ(seen.roomsOpen, 0);
+    EXPECT_EQ(seen.roomsTotal, 3);
+    EXPECT_EQ(seen.booksCarried, 0);
+}
+
+// From the start outside the school to the middle of Classroom 1: a straight push runs into the front
+// wall; the walker goes through the lobby's front door and the classroom's door, though the classroom's
+// area is closed to the students' paths.
+TEST(AutoplayStickWalker, WalksThroughTheDoorsIntoAClosedRoom) {
+    const Vec3 classroom{-10, 0, 5};
+    {
+        School s;
+        ASSERT_TRUE(s.Start("game"));
+        s.Frames(2);
+        for (int i = 0; i < 400; ++i) {
+            const Vec3 at = s.player().position();
+            s.Stick(glm::normalize(Vec2(classroom.x - at.x, classroom.z - at.z)));
+            s.Frames(1);
+        }
+        const Vec3 at = s.player().position();
+        EXPECT_GT(glm::length(Vec2(at.x - classroom.x, at.z - classroom.z)), 3)
+            << "a straight walk gets stuck";
+    }
+    School s;
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(2);
+    StickWalker walker;
+    walker.WalkTo(s.world, s.player().position(), classroom);
+    float t = 0;
+    for (; t < 30 && !walker.Step(s.world, s.player().position(), s.world.clock().time); t += School::kDt)
+        s.Frames(1);
+    const Vec3 at = s.player().position();
+    EXPECT_LT(t, 30) << "stuck at (" << at.x << ", " << at.z << ")";
+    EXPECT_LT(glm::length(Vec2(at.x - classroom.x, at.z - classroom.z)), StickWalker::kStandReached + 0.05f);
+    EXPECT_FALSE(walker.gaveUp());
+    s.Frames(10);
+    EXPECT_FALSE(s.world.GetOrCreate<Input>().joystickView().active) << "the finger is lifted at the spot";
+    EXPECT_EQ(s.Problems(), std::vector<std::string>{});
+}
+
+}  // namespace

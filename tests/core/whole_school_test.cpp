@@ -1,0 +1,310 @@
+// The whole school of the real game scene, from seeded saves: each build site after the tutorial's is
+// shown by the one before it and opens what it names; paths lead into each new room through its door once
+// it is built, and not before; with everything paid a student let in walks on the real navigation mesh up
+// the stairs and through Hallway B to a desk of Classroom 4; a restart from a save taken half-way finds
+// every paid amount, opened room, upgrade level and money where it was; F6 shows it all from above.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "building/construction.h"
+#include "core/game_controller.h"
+#include "core/game_manager.h"
+#include "core/school_scene.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/input/input.h"
+#include "platform/nav/nav_area.h"
+#include "platform/nav/navigation.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_rect.h"
+#include "presentation/overview_camera.h"
+#include "rooms/hallway_controller.h"
+#include "rooms/magida_controller.h"
+#include "rooms/room_controller.h"
+#include "students/customer.h"
+#include "students/room_manager.h"
+
+namespace {
+
+constexpr int kTutorialDone = 12;
+// Each restored site shows the next one, which restores itself on its own first tick: a frame per link.
+constexpr int kRestoreFrames = 12;
+
+/// The build sites in the order of docs/school.md, with their price, what they open and which site
+/// shows them (-1: the tutorial does).
+struct Site {
+    const char* name;
+    int price;
+    const char* opens;
+    int shownBy;
+};
+const Site kSites[] = {
+    {"Site_Classroom1", 50, "School/GroundWing/Classroom1", -1},
+    {"Site_Office", 40, "School/GroundWing/Office", -1},
+    {"Site_Toilets1", 80, "School/GroundWing/Toilets1", -1},
+    {"Site_HallwayA", 150, "School/MiddleWing/HallwayA", 2},
+    {"Site_Classroom2", 250, "School/MiddleWing/Classroom2", 3},
+    {"Site_Cafeteria", 300, "School/MiddleWing/Cafeteria", 3},
+    {"Site_Classroom3", 450, "School/MiddleWing/Classroom3", 4},
+    {"Site_HallwayB", 600, "School/NorthWing/HallwayB", 6},
+    {"Site_Classroom4", 800, "School/NorthWing/Classroom4", 7},
+    {"Site_Playground", 700, "School/NorthWing/Playground", 7},
+};
+constexpr int kSiteCount = static_cast<int>(std::size(kSites));
+
+std::string SitePath(const Site& site) { return std::string("School/Sites/") + site.name; }
+std::string PaidKey(const Site& site) { return std::string(site.name) + "constructionHaveItems"; }
+
+/// A save with the tutorial done and the first `paid` sites of the table paid in full.
+void SeedPaid(School& s, int paid) {
+    s.store.SetInt("activeTutorialIndex", kTutorialDone);
+    for (int i = 0; i < paid; ++i) s.store.SetInt(PaidKey(kSites[i]), kSites[i].price);
+}
+
+Construction* SiteOf(School& s, const Site& site) {
+    return s.Object((SitePath(site) + "/Site").c_str()).GetComponent<Construction>();
+}
+
+TEST(WholeSchool, EachSiteIsShownByTheOneBeforeItAndOpensWhatItNames) {
+    for (int paid = 3; paid <= kSiteCount; ++paid) {
+        School s;
+        SeedPaid(s, paid);
+        ASSERT_TRUE(s.Start("game"));
+        s.Frames(kRestoreFrames);
+        for (int i = 0; i < kSiteCount; ++i) {
+            const Site& site = kSites[i];
+            const bool shown = site.shownBy < 0 || site.shownBy < paid;
+            const bool built = i < paid;
+            EXPECT_EQ(s.Active(site.opens), built) << site.opens << " with " << paid << " sites paid";
+            // A shown site waits for its money; a built one has hidden itself.
+            EXPECT_EQ(s.Active((SitePath(site) + "/Site").c_str()), shown && !built)
+                << site.name << " with " << paid << " sites paid";
+            if (shown && !built) {
+                const Construction* c = SiteOf(s, site);
+                ASSERT_NE(c, nullptr) << site.name;
+                EXPECT_EQ(c->constructionPrice, site.price) << site.name;
+                EXPECT_TRUE(c->unlocked) << site.name << " takes money";
+                EXPECT_EQ(s.Text((SitePath(site) + "/Site/Labels/PriceBox/Price").c_str()),
+                          std::to_string(site.price));
+            }
+        }
+        EXPECT_EQ(s.Problems(), std::vector<std::string>{}) << paid;
+    }
+}
+
+TEST(WholeSchool, StudentsFindAWayIntoEveryNewRoomThroughItsDoorOnceItIsBuilt) {
+    School s;
+    SeedPaid(s, 3);  // the ground wing only
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(kRestoreFrames);
+    Navigation& nav = s.world.GetOrCreate<Navigation>();
+    ASSERT_TRUE(nav.hasMesh());
+    struct Case {
+        const char* room;
+        Vec3 goal;
+        Vec2 doorMin, doorMax;  // x, z of the door the path must pass
+    };
+    const Case cases[] = {
+        {"Classroom 2", {-10, 0, 17}, {-8, 11.7f}, {-6, 12.3f}},
+        {"Cafeteria", {-1, 0, 17}, {-2, 11.7f}, {0, 12.3f}},
+        {"Classroom 3", {10, 0, 17}, {12, 11.7f}, {14, 12.3f}},
+        {"Hallway B, up the stairs", {-10, 0, 23}, {3, 13}, {5, 21}},
+        {"Classroom 4", {-10, 0, 29}, {-8, 23.7f}, {-6, 24.3f}},
+        {"Playground", {5, 0, 29}, {6, 23.7f}, {8, 24.3f}},
+    };
+    const Vec3 leavePoint{-2, 0, -8};
+    std::vector<Vec3> path;
+    for (const Case& c : cases)
+        EXPECT_NE(nav.FindPath(leavePoint, c.goal, path), NavPathStatus::Full) << c.room << " is closed";
+    for (int i = 3; i < kSiteCount; ++i) s.Object(kSites[i].opens).SetActive(true);
+    for (const Case& c : cases) {
+        ASSERT_EQ(nav.FindPath(leavePoint, c.goal, path), NavPathStatus::Full) << c.room;
+        bool throughDoor = false;
+        for (size_t i = 1; i < path.size() && !throughDoor; ++i)
+            for (float t = 0; t <= 1 && !throughDoor; t += 0.02f) {
+                const Vec3 p = path[i - 1] + (path[i] - path[i - 1]) * t;
+                throughDoor =
+                    p.x >= c.doorMin.x && p.x <= c.doorMax.x && p.z >= c.doorMin.y && p.z <= c.doorMax.y;
+            }
+        EXPECT_TRUE(throughDoor) << c.room;
+        EXPECT_NEAR(path.back().x, c.goal.x, 0.3f) << c.room;
+        EXPECT_NEAR(path.back().z, c.goal.z, 0.3f) << c.room;
+    }
+}
+
+/// Walks the player onto `point` and holds it there until `done` holds or `seconds` of game time pass.
+template <class Done>
+bool StandOn(School& s, const std::string& point, float seconds, Done done) {
+    s.player().SetPosition(s.Object(point.c_str()).transform().position());
+    for (float t = 0; t < seconds; t += School::kDt) {
+        if (done()) return true;
+        s.Frames(1);
+    }
+    return done();
+}
+
+TEST(WholeSchool, WithEverySiteOpenAStudentWalksUpTheStairsToADeskOfClassroom4) {
+    School s;
+    SeedPaid(s, kSiteCount);
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(kRestoreFrames);
+    for (const Site& site : kSites) EXPECT_TRUE(s.Active(site.opens)) << site.opens;
+    EXPECT_EQ(RoomManager::instance->maximumRamdeniStudentSheidzlebaShignit, 16) << "four classrooms of 4";
+    EXPECT_EQ(GameController::instance->roomCount, s.store.GetInt("roomCount", -1));
+    const Transform& areas = s.Object("School/NavAreas").transform();
+    for (int i = 0; i < areas.childCount(); ++i) {
+        const GameObject& area = areas.GetChild(i)->gameObject();
+        for (const auto& c : area.components()) {
+            const auto* box = dynamic_cast<const NavArea*>(c.get());
+            EXPECT_TRUE(!box || box->isOpen()) << area.name;
+        }
+    }
+
+    // Only Classroom 4 gets its books, so the entrance can send a student nowhere else.
+    const std::string room4 = "School/NorthWing/Classroom4";
+    RoomController* room = s.Object(room4.c_str()).GetComponent<RoomController>();
+    ASSERT_NE(room, nullptr);
+    const Transform& books = s.Object("Player/BookStack/Holder").transform();
+    ASSERT_TRUE(StandOn(s, room4 + "/Shelf/BookPoint", 10, [&] { return books.childCount() == 4; }));
+    for (const char* desk : {"Desk1", "Desk2", "Desk3", "Desk4"}) {
+        const MagidaController* magida =
+            s.Object((room4 + "/" + desk).c_str()).GetComponent<MagidaController>();
+        ASSERT_NE(magida, nullptr);
+        ASSERT_TRUE(StandOn(s, room4 + "/" + desk + "/GiveBook", 5, [&] { return !magida->needBook; }))
+            << desk;
+    }
+    s.Frames(10);  // the last book lands
+    ASSERT_EQ(room->wignianiMagida, 4);
+
+    ASSERT_TRUE(StandOn(s, "School/Entrance/Point", 20, [&] { return !room->students.empty(); }))
+        << "a student is let in for Classroom 4";
+    s.player().SetPosition({1, 0, -5});  // off the point: one student to watch
+    Customer* student = room->students.front().Get();
+    ASSERT_NE(student, nullptr);
+    const MagidaController* desk = student->archeuliMagida.Get();
+    ASSERT_NE(desk, nullptr) << "the student has a desk";
+    EXPECT_EQ(desk->gameObject().name, "Desk1");
+    bool upTheStairs = false, throughItsDoor = false;
+    float walked = 0;
+    for (float t = 0; t < 60 && !desk->hasStudent; t += School::kDt) {
+        walked = t;
+        s.Frames(1);
+        const Vec3 at = student->transform().position();
+        upTheStairs = upTheStairs || (at.x > 3 && at.x < 5 && at.z > 13 && at.z < 21);
+        throughItsDoor = throughItsDoor || (at.x > -8 && at.x < -6 && at.z > 23.7f && at.z < 24.3f);
+    }
+    std::printf("a student to Classroom 4: %.1f s of game time\n", walked);
+    ASSERT_TRUE(desk->hasStudent) << "the student sits at its desk within a minute";
+    EXPECT_TRUE(upTheStairs);
+    EXPECT_TRUE(throughItsDoor);
+    const Vec3 chair = desk->skami->position();
+    const Vec3 at = student->transform().position();
+    EXPECT_NEAR(at.x, chair.x, 0.5f);
+    EXPECT_NEAR(at.z, chair.z, 0.5f);
+    EXPECT_EQ(s.Problems(), std::vector<std::string>{});
+}
+
+TEST(WholeSchool, ARestartFromAHalfBuiltSchoolFindsEverythingWhereItWas) {
+    School first;
+    SeedPaid(first, 5);                           // up to Classroom 2
+    first.store.SetInt(PaidKey(kSites[5]), 120);  // the cafeteria partly paid in an earlier run
+    first.store.SetInt("moneyCount", 400);
+    ASSERT_TRUE(first.Start("game"));
+    first.Frames(kRestoreFrames);
+    const int roomCount = GameController::instance->roomCount;
+    const int capacity = RoomManager::instance->maximumRamdeniStudentSheidzlebaShignit;
+    EXPECT_EQ(capacity, 8);
+
+    // This run pays part of Classroom 3 and buys the first speed upgrade at the office.
+    const Construction* site3 = SiteOf(first, kSites[6]);
+    ASSERT_NE(site3, nullptr);
+    ASSERT_TRUE(StandOn(first, SitePath(kSites[6]) + "/Site", 10,
+                        [&] { return site3->constructionHaveItems >= 100; }));
+    first.player().SetPosition({1, 0, -5});
+    first.Frames(20);  // bundles land, nothing more is paid
+    const int paid3 = site3->constructionHaveItems;
+    ASSERT_GT(paid3, 0);
+    ASSERT_LT(paid3, kSites[6].price);
+    ASSERT_TRUE(StandOn(first, "School/GroundWing/Office/UpgradeStation/Pad", 3,
+                        [&] { return first.Active("HUD/UpgradePanel"); }));
+    first.Frames(10);
+    Ui& ui = first.world.GetOrCreate<Ui>();
+    ui.Refresh();
+    const Vec2 button =
+        first.Object("HUD/UpgradePanel/Rows/UpgradeBtn0").GetComponent<UiRect>()->screenRect().center();
+    Input& input = first.world.GetOrCreate<Input>();
+    input.PushPointer(2, button, PointerAction::Down);
+    first.Frames(1);
+    input.PushPointer(2, button, PointerAction::Up);
+    first.Frames(1);
+    ASSERT_EQ(GameManager::instance->movementManager.playerMoveSpeed, 4.5f);
+    const int money = GameManager::instance->resourcesManager.moneyCount;
+    EXPECT_EQ(money, 400 - paid3 - 40);
+    EXPECT_EQ(first.Problems(), std::vector<std::string>{});
+
+    // The game is closed and started again on the same save.
+    School again;
+    again.store = first.store;
+    ASSERT_TRUE(again.Start("game"));
+    again.Frames(kRestoreFrames);
+    for (int i = 0; i < kSiteCount; ++i) {
+        const Site& site = kSites[i];
+        EXPECT_EQ(again.Active(site.opens), i < 5) << site.opens;
+    }
+    const Construction* cafeteria = SiteOf(again, kSites[5]);
+    const Construction* classroom3 = SiteOf(again, kSites[6]);
+    ASSERT_NE(cafeteria, nullptr);
+    ASSERT_NE(classroom3, nullptr);
+    EXPECT_EQ(cafeteria->constructionHaveItems, 120);
+    EXPECT_EQ(again.Text((SitePath(kSites[5]) + "/Site/Labels/PriceBox/Price").c_str()), "180");
+    EXPECT_EQ(classroom3->constructionHaveItems, paid3);
+    EXPECT_EQ(again.Text((SitePath(kSites[6]) + "/Site/Labels/PriceBox/Price").c_str()),
+              std::to_string(kSites[6].price - paid3));
+    EXPECT_FALSE(again.Active((SitePath(kSites[7]) + "/Site").c_str())) << "Hallway B waits for Classroom 3";
+    EXPECT_EQ(GameManager::instance->resourcesManager.moneyCount, money);
+    EXPECT_EQ(again.Text("HUD/InGamePanel/MoneyCounter/Count"), std::to_string(money));
+    EXPECT_EQ(GameManager::instance->movementManager.playerMoveSpeed, 4.5f);
+    EXPECT_EQ(GameManager::instance->upgradeStats[0].upgradeIndex, 0) << "the first level is kept";
+    // Rooms open once: no second count, no second capacity.
+    EXPECT_EQ(GameController::instance->roomCount, roomCount);
+    EXPECT_EQ(RoomManager::instance->maximumRamdeniStudentSheidzlebaShignit, capacity);
+    EXPECT_TRUE(again.Object("School/MiddleWing/HallwayA").GetComponent<HallwayController>()->isUnlocked);
+    // Students may enter what was opened and nothing else.
+    const auto open = [&](const char* area) {
+        const NavArea* box = again.Object(area).GetComponent<NavArea>();
+        return box && box->isOpen();
+    };
+    EXPECT_TRUE(open("School/NavAreas/HallwayA"));
+    EXPECT_TRUE(open("School/NavAreas/Classroom2"));
+    EXPECT_FALSE(open("School/NavAreas/Cafeteria"));
+    EXPECT_FALSE(open("School/NavAreas/Classroom3"));
+    EXPECT_FALSE(open("School/NavAreas/HallwayB"));
+    EXPECT_EQ(again.Problems(), std::vector<std::string>{});
+}
+
+TEST(WholeSchool, F6ShowsTheSchoolFromAboveWithoutTheJoystickAndF6AgainGoesBack) {
+    School s;
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(2);
+    const VirtualCamera* above = s.Object("Cameras/Overview").GetComponent<VirtualCamera>();
+    const VirtualCamera* follow = s.Object("Cameras/PlayerCam").GetComponent<VirtualCamera>();
+    ASSERT_NE(above, nullptr);
+    ASSERT_NE(follow, nullptr);
+    EXPECT_TRUE(follow->IsLive());
+    Input& input = s.world.GetOrCreate<Input>();
+    for (const bool showing : {true, false}) {
+        input.PushKey(Key::F6, true);
+        s.Frames(1);
+        input.PushKey(Key::F6, false);
+        s.Frames(1);
+        EXPECT_EQ(above->IsLive(), showing);
+        EXPECT_EQ(s.Active("HUD/InGamePanel/Joystick"), !showing) << "no joystick over the view from above";
+        EXPECT_EQ(s.Active("HUD/Settings"), !showing);
+    }
+    EXPECT_TRUE(follow->IsLive());
+    EXPECT_EQ(s.Problems(), std::vector<std::string>{});
+}
+
+}  // namespace
