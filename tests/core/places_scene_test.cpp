@@ -62,16 +62,22 @@ TEST(ToiletsScene, TheToiletStepsAreBuiltFetchedAndStockedInTurn) {
     const Transform& rolls = *PlayerController::instance->stackerToiletPapers->collector;
     EXPECT_EQ(rolls.childCount(), 2);
 
-    StandOn(s, "School/GroundWing/Toilets1/Stall1/GivePaper");
+    // From the shelf the first stall on the way is Stall3; the step waits for the marked middle one.
+    StandOn(s, "School/GroundWing/Toilets1/Stall3/GivePaper");
+    ASSERT_TRUE(RunUntil(
+        s, [&] { return !s.Active("School/GroundWing/Toilets1/Stall3/NoPaper"); }, 5));
+    s.Frames(2);
+    EXPECT_EQ(Step(), 11);
+    StandOn(s, "School/GroundWing/Toilets1/Stall2/GivePaper");
     ASSERT_TRUE(RunUntil(
         s, [] { return Step() == 12; }, 10))
-        << "a stall stocked";
+        << "the marked stall stocked";
     const TualetController& stall =
-        *s.Object("School/GroundWing/Toilets1/Stall1").GetComponent<TualetController>();
+        *s.Object("School/GroundWing/Toilets1/Stall2").GetComponent<TualetController>();
     EXPECT_FALSE(stall.needTualetisQagald);
-    EXPECT_FALSE(s.Active("School/GroundWing/Toilets1/Stall1/NoPaper"));
-    ASSERT_EQ(block.tualetControllers.size(), 1u);
-    EXPECT_EQ(block.tualetControllers[0].Get(), &stall);
+    EXPECT_FALSE(s.Active("School/GroundWing/Toilets1/Stall2/NoPaper"));
+    ASSERT_EQ(block.tualetControllers.size(), 2u);
+    EXPECT_EQ(block.tualetControllers[1].Get(), &stall) << "in the order they were stocked";
     EXPECT_TRUE(Contains(RoomManager::instance->roomControllers, Ref<RoomController>(&block)));
     EXPECT_EQ(s.store.GetInt("activeTutorialIndex", -1), 12);
     EXPECT_EQ(s.Problems(), std::vector<std::string>{});
