@@ -1,7 +1,8 @@
 // What the autoplay bot sees of the school, read the way a player reads the screen: where things stand,
 // which markers, signs and piles are showing, what the HUD texts say and what the player carries. It only
 // reads objects' names, poses, active flags, child counts, texts and colours; it calls no game code.
-// Cost: Look walks every object once (a few thousand name compares, some 50 µs); the lists keep their room.
+// Cost: LookAtScene walks every object twice (name compares; 10–15 µs on the whole school); the lists keep
+// their room.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "autoplay/stick_walker.h"
 
+#include <cmath>
+
 #include "platform/camera/camera.h"
 #include "platform/input/input.h"
 #include "platform/nav/navigation.h"
@@ -33,6 +35,29 @@ void StickWalker::Plan(World& world, Vec3 from) {
     corners_[count++] = destination_;
     cornerCount_ = count;
     next_ = 0;
+}
+
+bool StickWalker::FindStepAside(World& world, Vec3 spot, Vec3 from, float distance, Vec3& out) {
+    Navigation& nav = world.GetOrCreate<Navigation>();
+    Vec3 away = Flat(from - spot);
+    away = glm::length(away) > 1e-3f ? glm::normalize(away) : kForward;
+    for (int i = 0; i < 8; ++i) {
+        // Straight away from the spot first, then turning further each way by turns.
+        const float turn =
+            glm::radians(45.0f) * static_cast<float>((i + 1) / 2) * (i % 2 == 0 ? 1.0f : -1.0f);
+        const Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0,
+                       away.x * std::sin(turn) + away.z * std::cos(turn)};
+        const Vec3 candidate = spot + dir * distance;
+        int count = 0;
+        bool truncated = false;
+        const NavPathStatus status =
+            nav.FindPathOver(kEveryArea, from, candidate, corners_, kMaxCorners, count, truncated);
+        if (status != NavPathStatus::Full || count == 0) continue;
+        if (glm::length(Flat(corners_[count - 1] - candidate)) > kStandReached) continue;  // off the floor
+        out = candidate;
+        return true;
+    }
+    return false;
 }
 
 bool StickWalker::Step(World& world, Vec3 player, double time) {

@@ -24,6 +24,9 @@ public:
     void WalkTo(World& world, Vec3 from, Vec3 to);
     /// Steers for this frame; true once the player stands at the destination (the finger is lifted).
     bool Step(World& world, Vec3 player, double time);
+    /// A floor point about `distance` [m] from `spot` that a walk from `from` reaches, to step off a spot's
+    /// trigger and onto it again; false when none of eight directions has one.
+    bool FindStepAside(World& world, Vec3 spot, Vec3 from, float distance, Vec3& out);
     /// Lifts the finger; the walk is over.
     void Stop(World& world);
     /// The walk got stuck too often and was given up.

@@ -574,6 +574,67 @@ TEST(PhysicsQueries, OverlapSphereAndBoxHonourLayersAndTriggers) {
     }
 }
 
+// Shapes are kept between steps while nothing above a collider changes: every kind of change up its
+// chain must show in the next query and the next step.
+TEST(PhysicsQueries, QueriesAndStepsSeeEveryChangeAboveTheCollider) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& room, GameObject& shelf, GameObject& box, GameObject& cart)> change;
+        Vec3 now;  ///< where the box's centre is after the change
+    };
+    const std::vector<Case> cases = {
+        {"the room moves",
+         [](GameObject& r, GameObject&, GameObject&, GameObject&) {
+             MoveTo(&r, {10, 0, 0});
+         },
+         {11, 0, 0}},
+        {"the shelf turns",
+         [](GameObject&, GameObject& sh, GameObject&, GameObject&) {
+             sh.transform().SetLocalEulerAngles({0, 90, 0});
+         },
+         {0, 0, -1}},
+        {"the room grows",
+         [](GameObject& r, GameObject&, GameObject&, GameObject&) { r.transform().SetLocalScale(Vec3(3)); },
+         {3, 0, 0}},
+        {"the box moves in world space",
+         [](GameObject&, GameObject&, GameObject& b, GameObject&) {
+             b.transform().SetPosition({-4, 0, 0});
+         },
+         {-4, 0, 0}},
+        {"the box goes onto the cart",
+         [](GameObject&, GameObject&, GameObject& b, GameObject& c) {
+             b.transform().SetParent(&c.transform(), false);
+         },
+         {1, 0, 6}},
+        {"the box's centre field moves",
+         [](GameObject&, GameObject&, GameObject& b, GameObject&) {
+             b.GetComponent<BoxCollider>()->center = {0, 0, 2};
+         },
+         {1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        GameObject* room = s.world.CreateObject("Room");
+        GameObject* shelf = s.world.CreateObject("Shelf", &room->transform());
+        GameObject* box = s.Add("Box", Kind::Box, {1, 0, 0}, false, Vec3(0), &shelf->transform());
+        GameObject* cart = s.world.CreateObject("Cart");
+        MoveTo(cart, {0, 0, 6});
+        s.Add("Probe", Kind::Sphere, {50, 0, 0}, true);
+        s.Frame();
+        std::vector<Collider*> out;
+        ASSERT_EQ(s.physics.OverlapSphere({1, 0, 0}, 0.1f, kAllLayers, out, true), 1) << c.name;
+        c.change(*room, *shelf, *box, *cart);
+        EXPECT_EQ(s.physics.OverlapSphere({1, 0, 0}, 0.1f, kAllLayers, out, true), 0) << c.name;
+        EXPECT_EQ(s.physics.OverlapSphere(c.now, 0.1f, kAllLayers, out, true), 1) << c.name;
+        RaycastHit hit;
+        EXPECT_TRUE(s.physics.Raycast(c.now + Vec3(0, 5, 0), {0, -1, 0}, 10, kAllLayers, hit)) << c.name;
+        MoveTo(s.world.Find("Probe"), c.now);
+        s.Take();
+        s.Frame();
+        EXPECT_EQ(s.Take(), (Lines{"Box:enter:Probe", "Probe:enter:Box"})) << c.name;
+    }
+}
+
 TEST(PhysicsQueries, RaycastFindsTheNearestSurface) {
     struct Case {
         const char* name;

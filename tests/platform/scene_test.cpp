@@ -201,6 +201,52 @@ TEST_F(SceneTest, DisabledComponentWaitsForFirstTickUntilEnabled) {
     EXPECT_EQ(Take(), (Lines{"o:enable", "o:first", "o:tick", "o:late"}));
 }
 
+// Components that never tick sit between the ones that do; the ones that do still tick in creation
+// order, and a tick that switches a later one on or off, destroys it or adds one is seen at once.
+TEST_F(SceneTest, TicksRunInCreationOrderPastComponentsThatNeverTick) {
+    constexpr int kObjects = 150;  // two components each: more than fill a few words of the tick bits
+    std::vector<Recorder*> r;
+    for (int i = 0; i < kObjects; ++i) {
+        GameObject* o = world.CreateObject("O" + std::to_string(i));
+        o->AddComponent<Linker>();  // has no Tick of its own
+        r.push_back(Add(o, std::to_string(i)));
+    }
+    r[20]->SetEnabled(false);
+    Frame();
+    r[20]->SetEnabled(true);
+    Frame();
+    r[20]->SetEnabled(false);
+    bool done = false;
+    r[10]->hook = [&](Recorder&, const char* what) {
+        if (done || std::string(what) != "tick") return;
+        done = true;
+        r[20]->SetEnabled(true);
+        r[25]->SetEnabled(false);
+        world.DestroyImmediate(&r[130]->gameObject());
+        Add(world.CreateObject("New"), "new");
+    };
+    Take();
+    Frame();
+    Lines ticks;
+    for (const std::string& line : Take())
+        if (line.size() > 5 && line.compare(line.size() - 5, 5, ":tick") == 0) ticks.push_back(line);
+    Lines expected;
+    for (int i = 0; i < kObjects; ++i)
+        if (i != 25 && i != 130) expected.push_back(std::to_string(i) + ":tick");
+    EXPECT_EQ(ticks, expected);
+    Frame();
+    Lines late;
+    for (const std::string& line : Take())
+        if (line.find(":tick") != std::string::npos || line.find(":first") != std::string::npos)
+            late.push_back(line);
+    expected.clear();
+    for (int i = 0; i < kObjects; ++i)
+        if (i != 25 && i != 130) expected.push_back(std::to_string(i) + ":tick");
+    expected.insert(expected.begin(), "new:first");
+    expected.push_back("new:tick");
+    EXPECT_EQ(late, expected);
+}
+
 TEST_F(SceneTest, DelayedDestroyWaitsForItsTime) {
     GameObject* o = world.CreateObject("O");
     world.Destroy(o, 0.25f);

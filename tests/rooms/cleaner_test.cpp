@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../core/core_fixture.h"
+#include "core/school_scene.h"
 #include "platform/anim/animator.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/physics.h"
@@ -385,6 +386,73 @@ TEST_F(CleanerTest, ACleanerAtWorkAllocatesNothingFrameByFrame) {
         ASSERT_TRUE(Queue().empty()) << "round " << round;
     }
     EXPECT_EQ(made, 0u) << "frames " << testing::PrintToString(where);
+}
+
+// The game scene with every site paid and all three cleaners hired in an earlier run: each walks the real
+// mesh from its resting place to its wing's classrooms' boards and shelves, sweeps there with its broom
+// and goes back to rest.
+TEST(CleanerInTheSchool, EachWingsCleanerTidiesItsClassroomsAndGoesBackToRest) {
+    School s;
+    s.store.SetInt("activeTutorialIndex", 12);
+    const std::pair<const char*, int> sites[] = {
+        {"Classroom1", 50}, {"Office", 40},      {"Toilets1", 80},  {"HallwayA", 150},   {"Classroom2", 250},
+        {"Cafeteria", 300}, {"Classroom3", 450}, {"HallwayB", 600}, {"Classroom4", 800}, {"Playground", 700}};
+    for (const auto& [site, price] : sites)
+        s.store.SetInt(std::string("Site_") + site + "constructionHaveItems", price);
+    s.store.SetInt("CleanersupgradeIndex", 2);
+    s.store.SetInt("Cleaners", 3);
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(60);  // the paid sites open their rooms, each site's follower once it is shown
+
+    struct Wing {
+        const char* cleaner;
+        std::vector<const char*> rooms;
+    };
+    const Wing wings[] = {
+        {"School/Cleaners/Cleaner_GroundWing", {"School/GroundWing/Classroom1"}},
+        {"School/Cleaners/Cleaner_MiddleWing",
+         {"School/MiddleWing/Classroom2", "School/MiddleWing/Classroom3"}},
+        {"School/Cleaners/Cleaner_NorthWing", {"School/NorthWing/Classroom4"}},
+    };
+    std::vector<RoomController*> all;
+    for (const Wing& w : wings) {
+        ASSERT_TRUE(s.Active(w.cleaner)) << w.cleaner;
+        for (const char* path : w.rooms) {
+            RoomController& room = *s.Object(path).GetComponent<RoomController>();
+            ASSERT_TRUE(s.Active(path)) << path;
+            EXPECT_EQ(room.roomCleaner.Get(), s.Object(w.cleaner).GetComponent<CleanerWoman>()) << path;
+            room.dafa->CleanDown();
+            room.bookshelf->CleanDown();
+            all.push_back(&room);
+        }
+    }
+    auto messy = [&] {
+        for (RoomController* room : all)
+            if (!room->Gasasuftaveblebi.empty()) return true;
+        return false;
+    };
+    bool swept[3] = {false, false, false};
+    for (int f = 0; f < static_cast<int>(40 / School::kDt) && messy(); ++f) {
+        s.Frames(1);
+        for (int w = 0; w < 3; ++w)
+            swept[w] = swept[w] || s.Active((std::string(wings[w].cleaner) + "/Broom").c_str());
+    }
+    for (RoomController* room : all) {
+        EXPECT_TRUE(room->Gasasuftaveblebi.empty()) << room->gameObject().name << ": tidied within 40 s";
+        EXPECT_EQ(room->dalagebuli, 2) << room->gameObject().name;
+    }
+    s.Frames(static_cast<int>(15 / School::kDt));
+    for (int w = 0; w < 3; ++w) {
+        const std::string cleaner = wings[w].cleaner;
+        EXPECT_TRUE(swept[w]) << cleaner << ": the broom shows while it sweeps";
+        const std::string rest = "School/Cleaners/Rest_" + cleaner.substr(cleaner.rfind('_') + 1);
+        EXPECT_LT(glm::distance(s.Object(cleaner.c_str()).transform().position(),
+                                s.Object(rest.c_str()).transform().position()),
+                  0.5f)
+            << cleaner << " rests at " << rest;
+        EXPECT_FALSE(s.Active((cleaner + "/Broom").c_str())) << cleaner;
+    }
+    EXPECT_EQ(s.Problems(), std::vector<std::string>{});
 }
 
 }  // namespace

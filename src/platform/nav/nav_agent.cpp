@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/nav/navigation.h"
 
 namespace {
 constexpr float kArriveSlack = 1e-4f;  // [m] float noise allowed when measuring arrival
+
+// Bitwise equality: the caches below must tell -0 from 0.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
 void NavAgent::OnEnable() {
@@ -159,11 +166,26 @@ void NavAgent::Step(float dt) {
 
 void NavAgent::Turn(Vec3 direction, float dt) {
     if (direction.x * direction.x + direction.z * direction.z < 1e-8f) return;
-    const Vec3 f = transform().rotation() * kForward;
-    const float current = glm::degrees(std::atan2(f.x, f.z));
+    State& s = state_;
+    Transform& t = transform();
+    const Quat rotation = t.rotation();
+    if (!s.faced || !SameBits(rotation, s.facedRotation)) {
+        const Vec3 f = rotation * kForward;
+        s.faced = true;
+        s.facedRotation = rotation;
+        s.facedHeading = glm::degrees(std::atan2(f.x, f.z));
+    }
+    const float current = s.facedHeading;
     const float wanted = glm::degrees(std::atan2(direction.x, direction.z));
     float delta = std::remainder(wanted - current, 360.0f);
     const float most = std::max(angularSpeed, 0.0f) * dt;
     delta = std::clamp(delta, -most, most);
-    transform().SetRotation(glm::angleAxis(glm::radians(current + delta), kUp));
+    const float heading = current + delta;
+    const bool root = t.parent() == nullptr;
+    // Facing this way already: setting the same rotation again would change nothing.
+    if (root && s.set && SameBits(heading, s.setHeading) && SameBits(rotation, s.setRotation)) return;
+    t.SetRotation(glm::angleAxis(glm::radians(heading), kUp));
+    s.set = root;
+    s.setHeading = heading;
+    s.setRotation = t.localRotation();
 }

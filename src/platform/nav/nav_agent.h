@@ -75,6 +75,15 @@ private:
         float remaining = 0;
         Navigation* nav = nullptr;
         int slot = -1;
+        // Turning, remembered from the last frame: most frames the object's rotation is the one set
+        // then, and it faces the same way again. Each pair is exact (one computed from the other), so
+        // a pair left over from an earlier life is still right.
+        bool faced = false;  // facedRotation and its heading about Y [deg]
+        bool set = false;    // setHeading [deg] and the rotation Turn gives a root object for it
+        Quat facedRotation{1, 0, 0, 0};
+        float facedHeading = 0;
+        float setHeading = 0;
+        Quat setRotation{1, 0, 0, 0};
     };
 
     /// One frame of movement; the navigation service calls it in the navigation phase.

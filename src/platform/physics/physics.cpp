@@ -160,15 +160,7 @@ void Physics::RefreshShapes() {
         if (!c.enabled() || !owner.activeInHierarchy()) continue;
         e.active = true;
         e.trigger = c.isTrigger;
-        // Most colliders stand still: recompute only when the pose or a field changed.
-        const ShapeInputs now{WorldPoseOf(owner.transform()), c.shapeFields()};
-        static_assert(sizeof(ShapeInputs) == 20 * sizeof(float), "no padding to compare");
-        if (!e.shaped || !SameBits(now, inputs_[i])) {
-            inputs_[i] = now;
-            shapes_[i] = c.ShapeAt(now.pose);
-            bounds_[i] = shapes_[i].bounds();
-            e.shaped = true;
-        }
+        UpdateShape(static_cast<uint32_t>(i));
         if (!checkAxis) continue;
         ++active;
         for (int k = 0; k < 3; k += 2) {
@@ -186,6 +178,24 @@ void Physics::RefreshShapes() {
             resort_ = true;
         }
     }
+}
+
+void Physics::UpdateShape(uint32_t slot) {
+    Entry& e = entries_[slot];
+    const Collider& c = *e.collider;
+    const Transform& t = c.transform();
+    const Collider::ShapeFields fields = c.shapeFields();
+    if (e.shaped && t.PoseUnchangedSince(e.shapedAt) && SameBits(fields, inputs_[slot].fields)) return;
+    // Most colliders stand still: recompute only when the pose or a field changed.
+    const ShapeInputs now{WorldPoseOf(t), fields};
+    static_assert(sizeof(ShapeInputs) == 20 * sizeof(float), "no padding to compare");
+    if (!e.shaped || !SameBits(now, inputs_[slot])) {
+        inputs_[slot] = now;
+        shapes_[slot] = c.ShapeAt(now.pose);
+        bounds_[slot] = shapes_[slot].bounds();
+        e.shaped = true;
+    }
+    e.shapedAt = world_.poseClock();
 }
 
 void Physics::SortAlongAxis() {
@@ -347,10 +357,11 @@ int Physics::Overlap(const WorldShape& query, LayerMask mask, std::vector<Collid
                      bool includeTriggers) {
     out.clear();
     const Aabb region = query.bounds();
-    for (const Entry& e : entries_) {
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
         if (!Eligible(e, mask, includeTriggers)) continue;
-        const WorldShape s = e.collider->worldShape();
-        if (s.bounds().Overlaps(region) && Overlaps(query, s)) out.push_back(e.collider);
+        UpdateShape(i);
+        if (bounds_[i].Overlaps(region) && Overlaps(query, shapes_[i])) out.push_back(e.collider);
     }
     return static_cast<int>(out.size());
 }
@@ -373,11 +384,13 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask 
     const Vec3 dir = direction / len;
     float best = maxDistance;
     bool found = false;
-    for (const Entry& e : entries_) {
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
         if (!Eligible(e, mask, includeTriggers)) continue;
         float t;
         Vec3 normal;
-        if (RaycastShape(e.collider->worldShape(), origin, dir, best, t, normal) && (!found || t < best)) {
+        UpdateShape(i);
+        if (RaycastShape(shapes_[i], origin, dir, best, t, normal) && (!found || t < best)) {
             found = true;
             best = t;
             hit.collider = e.collider;
@@ -393,10 +406,11 @@ void Physics::GatherSolids(const Aabb& region, LayerMask mask, const Collider& s
                            std::vector<WorldShape>& out) {
     out.clear();
     const Transform& own = self.transform();
-    for (const Entry& e : entries_) {
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
         if (!Eligible(e, mask, false) || e.collider == &self) continue;
         if (e.collider->transform().IsChildOf(own)) continue;  // its own parts never block it
-        const WorldShape s = e.collider->worldShape();
-        if (s.bounds().Overlaps(region)) out.push_back(s);
+        UpdateShape(i);
+        if (bounds_[i].Overlaps(region)) out.push_back(shapes_[i]);
     }
 }

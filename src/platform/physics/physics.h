@@ -61,8 +61,9 @@ private:
         GameObject* ghostObject = nullptr;
         Collider* ghost = nullptr;  // stands in for a destroyed collider in its exits
         State state = State::Free;
-        bool release = false;  // destroyed before this step: exits go out now, then the slot is freed
-        bool shaped = false;   // shapes_ and inputs_ hold its shape
+        bool release = false;   // destroyed before this step: exits go out now, then the slot is freed
+        bool shaped = false;    // shapes_ and inputs_ hold its shape
+        uint64_t shapedAt = 0;  // the world's pose clock when the shape was last found current
         bool active = false;
         bool trigger = false;
     };
@@ -84,6 +85,9 @@ private:
     };
 
     void Register(Collider& c);
+    /// Brings shapes_[slot] and bounds_[slot] up to the collider's pose and fields now. Colliders whose
+    /// transforms did not change keep their shape without a look at their pose.
+    void UpdateShape(uint32_t slot);
     void RefreshShapes();
     void SortAlongAxis();
     void Sweep();

@@ -54,8 +54,10 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void FirstTick() {}
-    virtual void Tick() {}
-    virtual void LateTick() {}
+    /// Components without their own Tick (or LateTick) cost nothing per frame: the first call of this
+    /// default tells the world to stop calling it. An override never calls Component's own.
+    virtual void Tick() { noTick_ = true; }
+    virtual void LateTick() { noLateTick_ = true; }
     virtual void OnDestroy() {}
     /// The template pool made this copy to keep idle (inactive, no other callback has run): take
     /// run-time buffers here, so that spawning it allocates nothing.
@@ -76,5 +78,7 @@ private:
     bool started_ = false;       // FirstTick ran
     bool enabledState_ = false;  // OnEnable ran more recently than OnDisable
     bool inStartQueue_ = false;
-    size_t tickSlot_ = 0;  // index in the world's component list
+    bool noTick_ = false;      // its Tick is the default: the world calls it no more
+    bool noLateTick_ = false;  // the same for LateTick
+    size_t tickSlot_ = 0;      // index in the world's component list
 };

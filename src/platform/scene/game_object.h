@@ -3,6 +3,7 @@
 // nothing here allocates except creating objects, components and children lists.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -23,10 +24,22 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Touch();
+    }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = QuatFromEuler(degrees);
+        Touch();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -63,6 +76,13 @@ public:
     std::string Path() const;
     /// Room for `count` children, so that many can join without allocating (a pile's holder).
     void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
+    /// True when neither this transform's local pose or parent nor those of any transform above it
+    /// changed after `stamp` was read from World::poseClock(): a world pose computed then still holds.
+    bool PoseUnchangedSince(uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->poseStamp_ > stamp) return false;
+        return true;
+    }
 
 private:
     friend class GameObject;
@@ -74,6 +94,9 @@ private:
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
+    uint64_t poseStamp_ = 0;  // the world's pose clock at the last change of the fields above or parent_
+    /// Stamps a change of the local pose or the parent.
+    void Touch();
 };
 
 class GameObject : public Object {

@@ -89,6 +89,7 @@ GameObject* TemplatePool::Take(const GameObject& source) {
                 GameObject* root = c.members[0];
                 EraseFrom(world_.poolStore_->transform_.children_, &root->transform_);
                 root->transform_.parent_ = nullptr;
+                root->transform_.Touch();
                 root->isPrototype_ = false;
                 return root;
             }
@@ -101,6 +102,7 @@ GameObject* TemplatePool::Take(const GameObject& source) {
         GameObject* root = c.members[0];
         EraseFrom(world_.poolStore_->transform_.children_, &root->transform_);
         root->transform_.parent_ = nullptr;
+        root->transform_.Touch();
         root->isPrototype_ = false;  // a scene root now; below a parent it follows the parent
         return root;
     }
@@ -196,6 +198,7 @@ bool TemplatePool::TakeBack(GameObject& root) {
             if (!comp.alive()) continue;
             if (comp.enabledState_) {
                 comp.enabledState_ = false;
+                world_.UpdateTickBits(comp);
                 comp.OnDisable();
                 for (auto& s : world_.services_) s->OnComponentDisabled(comp);
             }
@@ -245,10 +248,12 @@ void TemplatePool::RestoreStructure(Copy& c) {
     for (size_t i = 1; i < c.members.size(); ++i) {
         Transform& parent = c.members[static_cast<size_t>(c.parents[i])]->transform_;
         c.members[i]->transform_.parent_ = &parent;
+        c.members[i]->transform_.Touch();
         parent.children_.push_back(&c.members[i]->transform_);
     }
     Transform& store = world_.poolStore_->transform_;
     c.members[0]->transform_.parent_ = &store;
+    c.members[0]->transform_.Touch();
     store.children_.push_back(&c.members[0]->transform_);
     for (GameObject* m : c.members) {
         m->activeInHierarchy_ = false;

@@ -2,6 +2,10 @@
 
 #include "platform/scene/scene.h"
 
+void Transform::Touch() {
+    if (owner_ && owner_->world_) poseStamp_ = ++owner_->world_->poseClock_;
+}
+
 Vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
@@ -24,11 +28,13 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetRotation(Quat world) {
     Quat q = parent_ ? glm::inverse(parent_->rotation()) * world : world;
     localRotation_ = glm::normalize(q);
+    Touch();
 }
 
 void Transform::LookAt(Vec3 worldTarget) {
@@ -76,6 +82,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         roots.erase(std::remove(roots.begin(), roots.end(), owner_), roots.end());
     }
     parent_ = parent;
+    Touch();
     if (parent_)
         parent_->children_.push_back(this);
     else
@@ -86,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         localScale_ = Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                            ps.z != 0 ? scale.z / ps.z : scale.z);
+        Touch();
     }
     owner_->isPrototype_ = parent_ && parent_->owner_->isPrototype_;
     w.RefreshActive(*owner_);

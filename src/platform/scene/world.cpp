@@ -1,6 +1,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <unordered_map>
 
@@ -56,6 +57,7 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
     o->name = std::move(name);
     o->world_ = this;
     o->transform_.owner_ = o;
+    o->transform_.Touch();
     o->slot_ = objects_.size();
     objects_.push_back(std::move(obj));
     if (parent) {
@@ -77,6 +79,10 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 void World::Register(Component* c) {
     c->tickSlot_ = components_.size();
     components_.push_back(c);
+    if (tickBits_.size() * 64 < components_.size()) {
+        tickBits_.push_back(0);
+        lateTickBits_.push_back(0);
+    }
     if (building()) return;
     GameObject& o = c->gameObject();
     if (!o.activeInHierarchy_) return;
@@ -141,6 +147,7 @@ void World::UpdateEnabledState(Component& c) {
     const bool want = c.alive() && c.created_ && c.enabled_ && c.gameObject_->activeInHierarchy_;
     if (want == c.enabledState_) return;
     c.enabledState_ = want;
+    UpdateTickBits(c);
     if (want) {
         c.OnEnable();
         if (c.alive() && !c.started_ && !c.inStartQueue_) {
@@ -193,6 +200,7 @@ GameObject* World::Instantiate(const GameObject& source, Transform* parent) {
         Transform& tr = root->transform_;
         roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
         tr.parent_ = parent;
+        tr.Touch();
         parent->children_.push_back(&tr);
     }
     EndBuild({root});
@@ -255,6 +263,7 @@ GameObject* World::Wake(GameObject* copy, Transform* parent, const std::pair<Vec
     if (!copy) return nullptr;
     if (parent) {
         copy->transform_.parent_ = parent;
+        copy->transform_.Touch();
         parent->children_.push_back(&copy->transform_);
     } else {
         roots_.push_back(copy);
@@ -281,6 +290,7 @@ void World::CopyObjectFields(GameObject& to, const GameObject& from) {
     to.transform_.localPosition_ = from.transform_.localPosition_;
     to.transform_.localRotation_ = from.transform_.localRotation_;
     to.transform_.localScale_ = from.transform_.localScale_;
+    to.transform_.Touch();
 }
 
 void World::Destroy(GameObject* object, float delay) {
@@ -308,6 +318,7 @@ void World::DestroyComponentNow(Component& c) {
     if (!c.alive()) return;
     if (c.enabledState_) {
         c.enabledState_ = false;
+        UpdateTickBits(c);
         c.OnDisable();
         for (auto& s : services_) s->OnComponentDisabled(c);
     }
@@ -336,6 +347,7 @@ void World::DestroyNow(GameObject& object) {
         auto& list = t.parent_->children_;
         list.erase(std::find(list.begin(), list.end(), &t));
         t.parent_ = nullptr;
+        t.Touch();
     } else {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
     }
@@ -397,7 +409,23 @@ void World::ReclaimMemory() {
             }
         components_.resize(n);
         componentsDirty_ = false;
+        RebuildTickBits();
     }
+}
+
+void World::UpdateTickBits(const Component& c) {
+    const size_t word = c.tickSlot_ / 64;
+    const uint64_t bit = uint64_t{1} << (c.tickSlot_ % 64);
+    const bool on = c.enabledState_ && components_[c.tickSlot_] == &c;
+    tickBits_[word] = (on && !c.noTick_) ? tickBits_[word] | bit : tickBits_[word] & ~bit;
+    lateTickBits_[word] = (on && !c.noLateTick_) ? lateTickBits_[word] | bit : lateTickBits_[word] & ~bit;
+}
+
+void World::RebuildTickBits() {
+    const size_t words = (components_.size() + 63) / 64;
+    tickBits_.assign(words, 0);
+    lateTickBits_.assign(words, 0);
+    for (Component* c : components_) UpdateTickBits(*c);
 }
 
 GameObject* World::Find(std::string_view path) const {
@@ -515,18 +543,33 @@ void World::RunTickPhase() {
         c->FirstTick();
     }
     starting.clear();
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->enabledState_ && c->started_) c->Tick();
-    }
+    TickMarked(tickBits_, false);
 }
 
-void World::RunLateTickPhase() {
+void World::RunLateTickPhase() { TickMarked(lateTickBits_, true); }
+
+void World::TickMarked(std::vector<uint64_t>& bits, bool late) {
+    // Components added during the phase wait for the next frame. A callback may switch later ones on
+    // or off, so the word is read afresh after every call.
     const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->enabledState_ && c->started_) c->LateTick();
+    for (size_t w = 0; w * 64 < n; ++w) {
+        uint64_t word = bits[w];
+        while (word != 0) {
+            const unsigned b = static_cast<unsigned>(std::countr_zero(word));
+            const size_t i = w * 64 + b;
+            if (i >= n) break;
+            Component* c = components_[i];
+            if (c && c->enabledState_ && c->started_) {
+                if (late) {
+                    c->LateTick();
+                    if (c->noLateTick_) UpdateTickBits(*c);
+                } else {
+                    c->Tick();
+                    if (c->noTick_) UpdateTickBits(*c);
+                }
+            }
+            word = b == 63 ? 0 : bits[w] & (~uint64_t{0} << (b + 1));
+        }
     }
 }
 
@@ -563,8 +606,9 @@ void World::RunDelayedCalls() {
 void World::Frame(float dt, float realDt) {
     using ClockT = std::chrono::steady_clock;
     clock_.Advance(dt, realDt);
+    // One clock reading per phase boundary: the end of a phase is the start of the next.
+    auto start = ClockT::now();
     for (int p = 0; p < kFramePhaseCount; ++p) {
-        const auto start = ClockT::now();
         const FramePhase phase = static_cast<FramePhase>(p);
         switch (phase) {
             case FramePhase::Tick:
@@ -585,7 +629,8 @@ void World::Frame(float dt, float realDt) {
             PerformSceneLoad();
             ReclaimMemory();
         }
-        phaseMs_[static_cast<size_t>(p)] +=
-            std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
+        const auto end = ClockT::now();
+        phaseMs_[static_cast<size_t>(p)] += std::chrono::duration<double, std::milli>(end - start).count();
+        start = end;
     }
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -145,6 +146,8 @@ public:
     Random& random() { return random_; }
     /// One frame: every phase in order. `realDt` is the real duration (headless runs pass dt).
     void Frame(float dt, float realDt);
+    /// Counts changes of transforms' local poses and parents (Transform::PoseUnchangedSince).
+    uint64_t poseClock() const { return poseClock_; }
     /// Milliseconds spent in each phase, summed over every frame so far.
     const std::array<double, kFramePhaseCount>& phaseMilliseconds() const { return phaseMs_; }
 
@@ -179,6 +182,12 @@ private:
     void ReclaimMemory();
     void RunTickPhase();
     void RunLateTickPhase();
+    /// Keeps `c`'s bits in the tick sets in step with its state (set while active and enabled).
+    void UpdateTickBits(const Component& c);
+    void RebuildTickBits();
+    /// Calls `late ? LateTick : Tick` on every started, active and enabled component whose bit is set,
+    /// in creation order.
+    void TickMarked(std::vector<uint64_t>& bits, bool late);
     void RunServices(FramePhase phase);
     void RunDelayedCalls();
     void PerformSceneLoad();
@@ -190,6 +199,9 @@ private:
     GameObject* poolStore_ = nullptr;  // hidden parent of the idle pooled copies
     TemplatePool pool_{*this};
     std::vector<Component*> components_;  // tick order; null where removed, compacted at frame end
+    // One bit per slot of components_: set while the component is active and enabled and not known to
+    // lack its own Tick (LateTick), so the tick phases skip the many components that never tick.
+    std::vector<uint64_t> tickBits_, lateTickBits_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> startScratch_;
     struct PendingDestroy {
@@ -221,6 +233,7 @@ private:
     std::string fatalError_;
     Clock clock_;
     Random random_;
+    uint64_t poseClock_ = 0;
     int buildDepth_ = 0;
     bool inTickPhase_ = false;
     bool componentsDirty_ = false;
