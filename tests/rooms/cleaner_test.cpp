@@ -389,8 +389,8 @@ TEST_F(CleanerTest, ACleanerAtWorkAllocatesNothingFrameByFrame) {
 }
 
 // The game scene with every site paid and all three cleaners hired in an earlier run: each walks the real
-// mesh from its resting place to its wing's classrooms' boards and shelves, sweeps there with its broom
-// and goes back to rest.
+// mesh from its resting place to its wing's classrooms' boards, shelves and desks, sweeps there with its
+// broom and goes back to rest.
 TEST(CleanerInTheSchool, EachWingsCleanerTidiesItsClassroomsAndGoesBackToRest) {
     School s;
     s.store.SetInt("activeTutorialIndex", 12);
@@ -421,25 +421,33 @@ TEST(CleanerInTheSchool, EachWingsCleanerTidiesItsClassroomsAndGoesBackToRest) {
             RoomController& room = *s.Object(path).GetComponent<RoomController>();
             ASSERT_TRUE(s.Active(path)) << path;
             EXPECT_EQ(room.roomCleaner.Get(), s.Object(w.cleaner).GetComponent<CleanerWoman>()) << path;
+            // What a lesson's end leaves: the board, the shelf, the desks' point queued, and the desks
+            // listed in the room.
             room.dafa->CleanDown();
             room.bookshelf->CleanDown();
+            room.roomCleaner->womanGasasuftaveblebi.emplace_back(room.magidebisDasalagebeliTrigger);
+            room.magidebisDasalagebeliTrigger->SetActive(true);
+            for (const Ref<MagidaController>& desk : room.magidaControllers)
+                room.Gasasuftaveblebi.emplace_back(&desk->gameObject());
             all.push_back(&room);
         }
     }
     auto messy = [&] {
         for (RoomController* room : all)
-            if (!room->Gasasuftaveblebi.empty()) return true;
+            if (!room->Gasasuftaveblebi.empty() || room->magidebisDasalagebeliTrigger->activeSelf())
+                return true;
         return false;
     };
     bool swept[3] = {false, false, false};
-    for (int f = 0; f < static_cast<int>(40 / School::kDt) && messy(); ++f) {
+    for (int f = 0; f < static_cast<int>(60 / School::kDt) && messy(); ++f) {
         s.Frames(1);
         for (int w = 0; w < 3; ++w)
             swept[w] = swept[w] || s.Active((std::string(wings[w].cleaner) + "/Broom").c_str());
     }
     for (RoomController* room : all) {
-        EXPECT_TRUE(room->Gasasuftaveblebi.empty()) << room->gameObject().name << ": tidied within 40 s";
-        EXPECT_EQ(room->dalagebuli, 2) << room->gameObject().name;
+        EXPECT_TRUE(room->Gasasuftaveblebi.empty()) << room->gameObject().name << ": tidied within 60 s";
+        EXPECT_FALSE(room->magidebisDasalagebeliTrigger->activeSelf()) << room->gameObject().name;
+        EXPECT_EQ(room->dalagebuli, 3) << room->gameObject().name << ": board, shelf and desks";
     }
     s.Frames(static_cast<int>(15 / School::kDt));
     for (int w = 0; w < 3; ++w) {
