@@ -131,7 +131,11 @@ std::string Scene(const CleanerSetup& s) {
       { "type": "Animator", "set": )" +
            kCleanerAnimator + R"( },
       { "type": "CleanerWoman", "restingPlace": "Rest", "agent": "#self", "animator": "#self",
-        "mandziliGasasuftaveblamde": 0.5, "dalodebisDro": 9 } ] },
+        "mandziliGasasuftaveblamde": 0.5, "dalodebisDro": 9 },
+      { "type": "CleanerBroom", "animator": "#self", "broom": "#self/Broom" } ],
+    "children": [ { "name": "Broom", "active": false, "position": [0.26, 0.74, 0.36],
+      "components": [ { "type": "Shape", "kind": "Cylinder", "size": [0.05, 1.45, 0.05] } ],
+      "children": [ { "name": "Bristles", "position": [0, -0.74, 0], "components": [ { "type": "Shape" } ] } ] } ] },
   { "name": "School", "children": [
     { "name": "Classroom1", "children": [ )" +
            desks + Messy("School/Classroom1", "Board", "[3, 0, 5]", s.pointDelay) + "," +
@@ -280,6 +284,15 @@ TEST_F(CleanerTest, AWaitingTimeShorterThanTheFillSendsItOutAgainAndTheFillStill
     EXPECT_TRUE(Listed("School/Classroom1", "School/Classroom1/Board"));
     EXPECT_GE(Dispatches() - atStep, 4) << "sent to the same target every 0.2 s meanwhile";
     EXPECT_EQ(CleanerState(), "Sweep");
+    EXPECT_TRUE(Active("Cleaner/Broom")) << "held while sweeping";
+    const Quat held = Find("Cleaner/Broom")->transform().localRotation();
+    float swing = 0;  // [rad] the most it turned from there in a quarter of a stroke
+    for (int f = 0; f < static_cast<int>(0.3f / kDt); ++f) {
+        Frames(1, kDt);
+        swing = std::max(swing,
+                         glm::angle(held * glm::inverse(Find("Cleaner/Broom")->transform().localRotation())));
+    }
+    EXPECT_GT(swing, 0.05f) << "it swings with the strokes";
     ASSERT_TRUE(RunUntil([&] { return !Listed("School/Classroom1", "School/Classroom1/Board"); }, 0.6f))
         << "tidied once the 1.5 s fill completes";
     EXPECT_EQ(Room().dalagebuli, 1);
@@ -294,6 +307,7 @@ TEST_F(CleanerTest, WithNothingToCleanItWalksToItsRestingPlaceAndGoesIdle) {
     ASSERT_TRUE(RunUntil([&] { return CleanerState() == "Idle"; }, 10));
     EXPECT_TRUE(Near("Rest"));
     EXPECT_FALSE(Find("Cleaner")->GetComponent<Animator>()->GetBool("Walking"));
+    EXPECT_FALSE(Active("Cleaner/Broom")) << "put away while walking and resting";
     ASSERT_TRUE(RunUntil([&] { return !Find("Cleaner")->GetComponent<NavAgent>()->hasPath(); }, 1));
     const Vec3 there = Find("Cleaner")->transform().position();
     Seconds(1);
