@@ -403,8 +403,9 @@ void Physics::GatherSolids(const Aabb& region, LayerMask mask, const Collider& s
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         if (!Eligible(e, mask, false) || e.collider == &self) continue;
-        if (e.collider->transform().IsChildOf(own)) continue;  // its own parts never block it
         UpdateShape(i);
-        if (bounds_[i].Overlaps(region)) out.push_back(shapes_[i]);
+        if (!bounds_[i].Overlaps(region)) continue;
+        if (e.collider->transform().IsChildOf(own)) continue;  // its own parts never block it
+        out.push_back(shapes_[i]);
     }
 }
