@@ -73,7 +73,8 @@ AppHooks MakeGameHooks() {
     hooks.extendReport = [](AppContext& ctx, nlohmann::json& report) {
         report["hud"] = ActiveUiTexts(ctx.world);
     };
+    // Both wrap the hooks set above, so they come last.
     AddPlayReport(hooks);  // --report: play over game time, and its chart
-    AddAutoplay(hooks);
+    AddAutoplay(hooks);    // --autoplay: a bot plays as a person does
     return hooks;
 }

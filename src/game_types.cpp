@@ -6,6 +6,7 @@
 #include "feedback/register_feedback_types.h"
 #include "player/register_player_types.h"
 #include "presentation/register_camera_director_types.h"
+#include "presentation/register_capture_types.h"
 #include "presentation/register_presentation_types.h"
 #include "presentation/register_settings_types.h"
 #include "rooms/register_room_types.h"
@@ -23,4 +24,5 @@ void RegisterGameTypes() {
     RegisterBuildingTypes();
     RegisterStudentTypes();
     RegisterRoomTypes();
+    RegisterCaptureTypes();
 }

@@ -18,6 +18,10 @@ constexpr double kStandLimit = 40;     // [s] no chore needs longer on its spot
 constexpr double kUpgradeEvery = 30;   // [s] between two looks at the upgrade panel
 constexpr double kPanelSettles = 1.0;  // [s] the panel's appear animation
 constexpr double kBetweenTaps = 0.6;   // [s]
+constexpr int kUpgradeShare = 4;       // an upgrade costs at most this share of the next site, or it waits
+constexpr double kNoOneComes = 5;      // [s] at the entrance with no one let in: the line is empty
+constexpr float kStepOnWithin = 1.6f;  // [m] closer than this, the player's trigger is already on the spot's
+constexpr float kStepAside = 2.2f;     // [m] from the spot
 
 float Flat(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -29,6 +33,13 @@ int ItemsOn(const std::vector<SeenSpot>& spots, const GameObject* o) {
     for (const SeenSpot& s : spots)
         if (s.object.Get() == o) return s.amount;
     return 0;
+}
+
+const SeenSpot* NearestTo(const std::vector<SeenSpot>& spots, Vec3 at) {
+    const SeenSpot* nearest = nullptr;
+    for (const SeenSpot& s : spots)
+        if (!nearest || Flat(s.at, at) < Flat(nearest->at, at)) nearest = &s;
+    return nearest;
 }
 
 const char* ChoreName(AutoplayBot::Chore c) {
@@ -82,7 +93,10 @@ bool AutoplayBot::AfterFrame(World& world) {
         if (Finished(t)) {
             walker_.Stop(world);
             job_ = Job{};
-        } else if (walker_.Step(world, seen_.player, t)) {
+        } else if (walker_.Step(world, seen_.player, t) && job_.stepAside) {
+            job_.stepAside = false;
+            walker_.WalkTo(world, seen_.player, job_.at);
+        } else if (!walker_.walking()) {
             job_.standing = true;
             job_.standingSince = job_.lastChangeAt = t;
             job_.lastValue = WatchedValue();
@@ -114,12 +128,19 @@ void AutoplayBot::Choose(World& world, double time) {
     Candidate best;
     // Messy rooms take neither books nor students: tidy first.
     for (const SeenSpot& p : s.tidyPoints) Consider(best, Chore::Tidy, p, 75, time);
-    if (s.booksCarried > 0)
-        for (const SeenSpot& d : s.desksNeedingBook) Consider(best, Chore::GiveBook, d, 70, time);
-    else if (!s.desksNeedingBook.empty())
-        for (const SeenSpot& b : s.bookShelves)
-            Consider(best, Chore::FetchBooks, b, 50, time,
-                     std::min<int>(4, static_cast<int>(s.desksNeedingBook.size())));
+    // Books belong to the room of their shelf (carried into another room they fly back): each desk is
+    // served from the shelf nearest to it.
+    if (s.booksCarried > 0) {
+        const SeenSpot* shelf = NearestTo(s.bookShelves, s.player);
+        for (const SeenSpot& d : s.desksNeedingBook)
+            if (NearestTo(s.bookShelves, d.at) == shelf) Consider(best, Chore::GiveBook, d, 70, time);
+    } else {
+        for (const SeenSpot& b : s.bookShelves) {
+            int desks = 0;
+            for (const SeenSpot& d : s.desksNeedingBook) desks += NearestTo(s.bookShelves, d.at) == &b;
+            if (desks > 0) Consider(best, Chore::FetchBooks, b, 50, time, std::min(4, desks));
+        }
+    }
     if (s.papersCarried > 0)
         for (const SeenSpot& d : s.stallsNeedingPaper) Consider(best, Chore::GivePaper, d, 65, time);
     else if (!s.stallsNeedingPaper.empty())
@@ -130,7 +151,7 @@ void AutoplayBot::Choose(World& world, double time) {
         Consider(best, Chore::CollectPile, p, 40 + 0.5f * std::min(p.amount, 20), time);
     for (const SeenSpot& site : s.sites) {
         if (site.amount > 0 && s.money >= site.amount)
-            Consider(best, Chore::PaySite, site, 55, time);
+            Consider(best, Chore::PaySite, site, 90, time);  // what all the rest is for, however far
         else if (s.money > 0 && s.tutorialStep >= 0 && Flat(site.at, s.markerAt) < kNearMarker)
             Consider(best, Chore::PaySite, site, 0, time);  // the tutorial asks for it: pay in what there is
     }
@@ -139,7 +160,8 @@ void AutoplayBot::Choose(World& world, double time) {
         s.hasUpgradePad && s.tutorialStep >= 0 && Flat(s.upgradePad.at, s.markerAt) < kNearMarker;
     // The panel shows its prices only when open: come back once the money reaches the lowest one seen.
     if (s.hasUpgradePad && s.money > 0 && s.money >= cheapestUpgrade_ &&
-        (markerOnPad || (time - lastUpgradeVisit_ > kUpgradeEvery && !AffordableSite())))
+        (markerOnPad || (time - lastUpgradeVisit_ > kUpgradeEvery && !AffordableSite() &&
+                         WorthBeforeTheNextSite(cheapestUpgrade_))))
         Consider(best, Chore::BuyUpgrades, s.upgradePad, 35, time);
     if (s.tutorialStep >= 0 && best.score < kMarkerBonus / 2) {
         markerSpot_ = SeenSpot{Ref<GameObject>(), s.markerAt, 0};
@@ -153,7 +175,15 @@ void AutoplayBot::Choose(World& world, double time) {
     job_.at = best.spot->at;
     job_.startedAt = time;
     job_.want = best.want;
-    walker_.WalkTo(world, s.player, job_.at);
+    // A spot acts when it is stepped on: standing on it already (it overlaps the last one), step off first.
+    Vec3 aside{0};
+    if (job_.chore != Chore::VisitMarker && Flat(job_.at, s.player) < kStepOnWithin &&
+        walker_.FindStepAside(world, job_.at, s.player, kStepAside, aside)) {
+        job_.stepAside = true;
+        walker_.WalkTo(world, s.player, aside);
+    } else {
+        walker_.WalkTo(world, s.player, job_.at);
+    }
     if (settings_.traceChores)
         Log::Info(Format("[Autoplay] %.1f s: %s at (%.1f, %.1f), money %d, step %d, books %d", time,
                          ChoreName(job_.chore), job_.at.x, job_.at.z, s.money, s.tutorialStep,
@@ -251,8 +281,8 @@ bool AutoplayBot::Finished(double time) {
             }
             return still > 3;
         case Chore::LetStudentsIn:
-            if (s.refusalShown || still > 8) CoolDown(spot, time + 10);
-            return s.refusalShown || still > 8;
+            if (s.refusalShown || still > kNoOneComes) CoolDown(spot, time + 10);
+            return s.refusalShown || still > kNoOneComes;
         case Chore::Tidy:
             if (standing > 20) CoolDown(spot, time + 10);
             return standing > 20;
@@ -276,14 +306,23 @@ bool AutoplayBot::Tap(World& world, double time) {
         panelSeenAt_ = -1;
         return time - job_.standingSince > 3;  // the panel did not open
     }
-    if (panelSeenAt_ < 0) panelSeenAt_ = time;
+    if (panelSeenAt_ < 0) {
+        panelSeenAt_ = time;
+        refusedRows_.clear();
+        lastTapped_.clear();
+    }
     if (time - panelSeenAt_ < kPanelSettles || time < nextTapAt_) return false;
+    // A tap that took no money bought nothing: leave that row alone for this visit.
+    if (!lastTapped_.empty() && seen_.money == moneyBeforeTap_) refusedRows_.push_back(lastTapped_);
+    lastTapped_.clear();
     const SeenUpgradeRow* pick = nullptr;
     int cheapest = INT_MAX;
     for (const SeenUpgradeRow& row : seen_.upgradeRows) {
         if (row.price < 0) continue;
         cheapest = std::min(cheapest, row.price);
         if (row.greyed || row.price > seen_.money) continue;
+        if (!markerOnPad_ && !WorthBeforeTheNextSite(row.price)) continue;
+        if (std::find(refusedRows_.begin(), refusedRows_.end(), row.name) != refusedRows_.end()) continue;
         if (!pick || row.price < pick->price) pick = &row;
     }
     cheapestUpgrade_ = cheapest;
@@ -292,6 +331,8 @@ bool AutoplayBot::Tap(World& world, double time) {
         return true;
     }
     Log::Info(Format("[Autoplay] buys %s for %d", pick->name.c_str(), pick->price));
+    lastTapped_ = pick->name;
+    moneyBeforeTap_ = seen_.money;
     tapAt_ = pick->center;
     input.PushPointer(kTapFinger, tapAt_, PointerAction::Down);
     tapDown_ = true;
@@ -319,6 +360,13 @@ void AutoplayBot::CoolDown(const GameObject* spot, double until) {
 bool AutoplayBot::Cooling(const GameObject* spot, double time) const {
     return std::any_of(cooldowns_.begin(), cooldowns_.end(),
                        [&](const Cooldown& c) { return c.spot == spot && c.until > time; });
+}
+
+bool AutoplayBot::WorthBeforeTheNextSite(int upgradePrice) const {
+    int cheapestSite = INT_MAX;
+    for (const SeenSpot& site : seen_.sites)
+        if (site.amount > 0) cheapestSite = std::min(cheapestSite, site.amount);
+    return cheapestSite == INT_MAX || upgradePrice <= cheapestSite / kUpgradeShare;
 }
 
 bool AutoplayBot::AffordableSite() const {

@@ -3,13 +3,14 @@
 // (StickWalker) and stands on the spot until what standing there does is done; on the upgrade panel it
 // taps the rows it can pay for. It only pushes input; it calls no game code and writes no game state.
 // Every game minute it writes a progress line to the log.
-// Cost: per frame one look at the scene (~50 µs) and a few comparisons; no allocation once its lists
-// have grown.
+// Cost: per frame one look at the scene (10–15 µs on the whole school) and a few comparisons; no
+// allocation once its lists have grown, but for the upgrade rows' names while the panel shows.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "autoplay/seen_scene.h"
 #include "autoplay/stick_walker.h"
@@ -61,6 +62,7 @@ private:
         double lastChangeAt = 0;  // [s] what the chore watches last changed
         int lastValue = 0;        // ... and its value then
         int want = 0;             // items to fetch
+        bool stepAside = false;   // walking off the spot first, to step on it afresh
     };
     struct Candidate {
         Chore chore = Chore::None;
@@ -83,6 +85,8 @@ private:
     void CoolDown(const GameObject* spot, double until);
     bool Cooling(const GameObject* spot, double time) const;
     bool AffordableSite() const;
+    /// Money in upgrades pays back only while the next site is far off: at most 1/kUpgradeShare of it.
+    bool WorthBeforeTheNextSite(int upgradePrice) const;
     int WatchedValue() const;
 
     AutoplaySettings settings_;
@@ -93,10 +97,25 @@ private:
     std::array<double, static_cast<size_t>(Chore::VisitMarker) + 1> choreCooldowns_{};  // [s] until
     double nextProgress_ = -1;
     double lastUpgradeVisit_ = -1e9;  // [s]
+    bool markerOnPad_ = false;        // the tutorial asks for an upgrade
     int cheapestUpgrade_ = 0;         // the lowest price the panel showed last time; 0 before it was seen
     SeenSpot markerSpot_;             // the marker itself, to walk to when no chore is near it
     bool tapDown_ = false;
     Vec2 tapAt_{0};         // [px]
     double nextTapAt_ = 0;  // [s]
     double panelSeenAt_ = -1;
+    std::string lastTapped_;  // the row tapped last, until its effect is seen
+    int moneyBeforeTap_ = 0;
+    std::vector<std::string> refusedRows_;  // rows whose tap bought nothing, this visit
 };
+
+// Choosing, in short. Every chore on show gets a priority, less half a point per metre of the way there:
+// an affordable site 90 (what the rest is for), tidying 75 (a messy room takes neither books nor
+// students), a book to a desk 70 (only desks served by the shelf nearest the player: carried into another
+// room books fly back), paper to a stall 65, fetching books 50 and paper 48, the entrance while its text
+// shows room 45, a pile 40 plus up to 10 for its size, the upgrade station 35 (at most every 30 s, once
+// the money reaches the lowest price the panel showed, and only for upgrades costing up to a quarter of
+// the next site: whole runs open the school in about 42 game minutes so, 50 with a half, 62 with no
+// limit), the marker itself 5. The chore within 3.5 m of the tutorial marker gets 100 more. A spot that
+// does nothing while the bot stands on it cools down for a while (a chore kind that fails so, books
+// refused by a dirty room, too), so the bot never waits on one spot for ever.

@@ -1,7 +1,8 @@
 // What the autoplay bot sees of the school, read the way a player reads the screen: where things stand,
 // which markers, signs and piles are showing, what the HUD texts say and what the player carries. It only
 // reads objects' names, poses, active flags, child counts, texts and colours; it calls no game code.
-// Cost: Look walks every object once (a few thousand name compares, some 50 µs); the lists keep their room.
+// Cost: LookAtScene walks every object twice (name compares; 10–15 µs on the whole school); the lists keep
+// their room.
 #pragma once
 
 #include <string>
@@ -54,7 +55,8 @@ struct SeenScene {
     std::vector<SeenSpot> tidyPoints;         ///< points shown beside messy things
     int roomsOpen = 0;                        ///< rooms standing where a site was
     int roomsTotal = 0;                       ///< rooms with a site, open or not
-    std::vector<std::string_view> roomNames;  ///< the rooms the sites build (views of the sites' names)
+    /// Scratch of the look: the rooms the sites build (views of the sites' names); empty after it.
+    std::vector<std::string_view> roomNames;
     bool upgradePanelShown = false;
     std::vector<SeenUpgradeRow> upgradeRows;
 };

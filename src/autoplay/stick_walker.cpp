@@ -1,5 +1,8 @@
 #include "autoplay/stick_walker.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/camera/camera.h"
 #include "platform/input/input.h"
 #include "platform/nav/navigation.h"
@@ -9,6 +12,7 @@ namespace {
 constexpr int64_t kThumb = 1;             // the pointer id of the thumb on the joystick
 constexpr uint16_t kEveryArea = 0xffff;   // plan over closed areas too
 constexpr float kSidestepSeconds = 0.5f;  // [s]
+constexpr float kSlowest = 0.35f;         // of full deflection, well outside the joystick's dead zone
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
@@ -33,6 +37,29 @@ void StickWalker::Plan(World& world, Vec3 from) {
     corners_[count++] = destination_;
     cornerCount_ = count;
     next_ = 0;
+}
+
+bool StickWalker::FindStepAside(World& world, Vec3 spot, Vec3 from, float distance, Vec3& out) {
+    Navigation& nav = world.GetOrCreate<Navigation>();
+    Vec3 away = Flat(from - spot);
+    away = glm::length(away) > 1e-3f ? glm::normalize(away) : kForward;
+    for (int i = 0; i < 8; ++i) {
+        // Straight away from the spot first, then turning further each way by turns.
+        const float turn =
+            glm::radians(45.0f) * static_cast<float>((i + 1) / 2) * (i % 2 == 0 ? 1.0f : -1.0f);
+        const Vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0,
+                       away.x * std::sin(turn) + away.z * std::cos(turn)};
+        const Vec3 candidate = spot + dir * distance;
+        int count = 0;
+        bool truncated = false;
+        const NavPathStatus status =
+            nav.FindPathOver(kEveryArea, from, candidate, corners_, kMaxCorners, count, truncated);
+        if (status != NavPathStatus::Full || count == 0) continue;
+        if (glm::length(Flat(corners_[count - 1] - candidate)) > kStandReached) continue;  // off the floor
+        out = candidate;
+        return true;
+    }
+    return false;
 }
 
 bool StickWalker::Step(World& world, Vec3 player, double time) {
@@ -70,7 +97,15 @@ bool StickWalker::Step(World& world, Vec3 player, double time) {
         checkAt_ = time + kStuckAfter;
         checkFrom_ = player;
     }
-    Push(world, corners_[next_] - player);
+    // The thumb eases off when the spot is nearer than a frame's step, so a fast player (or a long frame)
+    // does not step past it again and again.
+    const Vec3 ahead = corners_[next_] - player;
+    const float step = glm::length(Flat(player - lastPlayer_));
+    lastPlayer_ = player;
+    float push = 1;
+    if (next_ == cornerCount_ - 1 && step > 1e-3f)
+        push = std::clamp(glm::length(Flat(ahead)) / step, kSlowest, 1.0f);
+    Push(world, ahead, push);
     return false;
 }
 
@@ -79,7 +114,7 @@ void StickWalker::Stop(World& world) {
     walking_ = false;
 }
 
-void StickWalker::Push(World& world, Vec3 worldDirection) {
+void StickWalker::Push(World& world, Vec3 worldDirection, float deflection) {
     Vec3 d = Flat(worldDirection);
     if (glm::length(d) < 1e-4f) return;
     d = glm::normalize(d);
@@ -87,7 +122,7 @@ void StickWalker::Push(World& world, Vec3 worldDirection) {
     Vec2 stick{d.x, d.z};
     if (const Camera* camera = Camera::Main(world))
         stick = Vec2(glm::dot(d, camera->flatRight()), glm::dot(d, camera->flatForward()));
-    if (glm::length(stick) > 1e-4f) stick = glm::normalize(stick);
+    if (glm::length(stick) > 1e-4f) stick = glm::normalize(stick) * deflection;
     Input& input = world.GetOrCreate<Input>();
     const JoystickView view = input.joystickView();
     if (!fingerDown_ || !view.active) input.PushPointer(kThumb, view.center, PointerAction::Down);

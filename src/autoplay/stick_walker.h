@@ -24,6 +24,9 @@ public:
     void WalkTo(World& world, Vec3 from, Vec3 to);
     /// Steers for this frame; true once the player stands at the destination (the finger is lifted).
     bool Step(World& world, Vec3 player, double time);
+    /// A floor point about `distance` [m] from `spot` that a walk from `from` reaches, to step off a spot's
+    /// trigger and onto it again; false when none of eight directions has one.
+    bool FindStepAside(World& world, Vec3 spot, Vec3 from, float distance, Vec3& out);
     /// Lifts the finger; the walk is over.
     void Stop(World& world);
     /// The walk got stuck too often and was given up.
@@ -33,7 +36,7 @@ public:
 
 private:
     void Plan(World& world, Vec3 from);
-    void Push(World& world, Vec3 worldDirection);
+    void Push(World& world, Vec3 worldDirection, float deflection = 1);
     void Lift(World& world);
 
     Vec3 corners_[kMaxCorners];
@@ -47,6 +50,7 @@ private:
     int stuckChecks_ = 0;
     double sidestepUntil_ = -1;  // [s]
     Vec3 sidestep_{0};
+    Vec3 lastPlayer_{0};  // where the last step began
 };
 
 // Stuck: a walk that moves less than kStuckMoved in kStuckAfter plans again from where the player

@@ -21,6 +21,6 @@ struct PlayMark {
 
 struct PlayLog {
     std::string title;                ///< A line of totals under the chart's heading.
-    std::vector<PlaySample> samples;  ///< One a second of game time, in order.
+    std::vector<PlaySample> samples;  ///< In order; one a second of game time, fewer in long runs.
     std::vector<PlayMark> marks;      ///< In order of time.
 };

@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr double kSampleSeconds = 1;  // one chart sample a second of game time
+constexpr double kSampleSeconds = 1;   // one chart sample a second of game time at first
+constexpr size_t kMostSamples = 4096;  // then every other one goes and the spacing doubles: memory stays flat
 constexpr double kHourSeconds = 3600;
 constexpr size_t kInsideRoom = 256;  // more students than any school holds
 constexpr size_t kCleanerRow = 1;    // the upgrade row whose purchases need rooms open
@@ -81,8 +82,7 @@ void PlayReport::Attach(AppContext& ctx) {
         ctx.saves, [this](std::string_view key, int32_t value) { OnIntSaved(key, value); });
     CurrentSaveStore::Set(saveWatch_.get());
     ctx.world.GetOrCreate<Analytics>().AddSink(std::make_unique<ReportSink>(*this));
-    if (ctx.options.seconds > 0)
-        log_.samples.reserve(static_cast<size_t>(ctx.options.seconds / kSampleSeconds) + 2);
+    log_.samples.reserve(kMostSamples + 1);
 }
 
 double PlayReport::Now() const { return world_ ? world_->clock().time : 0; }
@@ -128,6 +128,7 @@ void PlayReport::BeginPlay() {
     moneyStart_ = moneyNow_ = GameManager::instance->resourcesManager.moneyCount;
     spentBeforeFrame_ = spent_;
     nextSampleAt_ = playStart_;
+    sampleSeconds_ = kSampleSeconds;
     lastFrameAt_ = playStart_;
     sites_.clear();
     upgradeStations_.clear();
@@ -173,10 +174,12 @@ void PlayReport::OnFrame() {
 
     if (now >= nextSampleAt_) {
         Sample(now, money);
-        while (nextSampleAt_ <= now) nextSampleAt_ += kSampleSeconds;
+        while (nextSampleAt_ <= now) nextSampleAt_ += sampleSeconds_;
     }
     if (now >= nextHourAt_) {
         residentByHour_.push_back(ResidentMebibytes());
+        heapByHour_.push_back(HeapInUseMebibytes());
+        objectsByHour_.push_back(world_->objectCount());
         nextHourAt_ += kHourSeconds;
     }
 }
@@ -225,6 +228,13 @@ void PlayReport::CountStudents() {
 }
 
 void PlayReport::Sample(double now, int money) {
+    std::vector<PlaySample>& samples = log_.samples;
+    if (samples.size() >= kMostSamples) {
+        // Each pair keeps its later sample: the chart's steps stay where the values were.
+        for (size_t i = 1; i < samples.size(); i += 2) samples[i / 2] = samples[i];
+        samples.resize(samples.size() / 2);
+        sampleSeconds_ *= 2;
+    }
     const GameController* gc = GameController::instance;
     log_.samples.push_back({now, money, gc ? gc->roomCount : 0, static_cast<int>(inside_.size())});
 }
@@ -262,6 +272,9 @@ bool PlayReport::AddTo(nlohmann::json& report, const std::string& reportPath, st
     Json& timing = report["timing"];
     timing["resident_mib_by_game_hour"] = residentByHour_;
     timing["resident_mib_at_end"] = ResidentMebibytes();
+    timing["heap_mib_by_game_hour"] = heapByHour_;
+    timing["heap_mib_at_end"] = HeapInUseMebibytes();
+    report["objects_by_game_hour"] = objectsByHour_;  // the same in every run: a leak of objects shows here
 
     log_.title = "money +" + std::to_string(earned_) + " / -" + std::to_string(spent_) +
                  ", students admitted " + std::to_string(admitted_) + ", served " + std::to_string(served_) +

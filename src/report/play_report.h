@@ -4,7 +4,8 @@
 // JSON. It only watches: analytics events, the money count's save writes, and the game's state read
 // once a frame, so it changes nothing a run does.
 // Cost per frame: a walk over the build sites (a few dozen) and the students inside; one sample a
-// second of game time (room reserved for the run's length when --seconds gives it).
+// second of game time, thinned to every other one when 4096 are held (room for them is taken up front,
+// so memory stays flat however long the run).
 #pragma once
 
 #include <cstdint>
@@ -67,6 +68,7 @@ private:
     double playStart_ = 0;
     double lastFrameAt_ = 0;
     double nextSampleAt_ = 0;
+    double sampleSeconds_ = 1;  ///< [s] doubles whenever the samples are thinned
     double nextHourAt_ = 3600;
     PlayLog log_;
 
@@ -92,5 +94,6 @@ private:
     long admitted_ = 0, served_ = 0;
 
     Stretch longest_, open_;
-    std::vector<double> residentByHour_;  ///< [MiB] at the end of each game hour
+    std::vector<double> residentByHour_, heapByHour_;  ///< [MiB] at the end of each game hour
+    std::vector<size_t> objectsByHour_;                ///< scene objects alive then
 };

@@ -51,3 +51,9 @@ private:
 // Every frame, in this order: at the first target (within the arrival distance) -> trigger "GoBroom" and
 // "Walking" off; with an empty queue -> "Walking" on, towards the resting place, and there -> trigger
 // "GoIdle" and "Walking" off. Sweeping itself is the tidy point's fill: standing on it fires its actions.
+//
+// The triggers are set every frame the cleaner stands at its target or its resting place, so one stays set
+// while the animator is in the state it leads to. The cleaner's animator in the game scene therefore has a
+// way out of each state for every combination of the two triggers, consuming whatever is still set: a
+// trigger left over from the last stop never sends it back into that state elsewhere. CleanerBroom shows
+// the broom while the pose is the sweeping one.

@@ -40,7 +40,7 @@ TEST(AutoplaySeenScene, AFreshStartShowsTheTutorialPileAndItsMarker) {
     EXPECT_TRUE(seen.sites.empty()) << "Classroom 1's site shows once the pile is collected";
     EXPECT_TRUE(seen.tidyPoints.empty());
     EXPECT_EQ(seen.roomsOpen, 0);
-    EXPECT_EQ(seen.roomsTotal, 3);
+    EXPECT_EQ(seen.roomsTotal, 10) << "one room per build site of docs/school.md";
     EXPECT_EQ(seen.booksCarried, 0);
 }
 

@@ -327,22 +327,20 @@ TEST_F(UpgradeTest, LevelsValuesAndHiredCleanersComeBackAfterARestart) {
     EXPECT_EQ(Txt(Btn(2).priceTxt), "60");
 }
 
-TEST_F(UpgradeTest, ASavedLevelOrCleanerCountBeyondTheSceneIsClampedWithOneWarning) {
+// The clamp itself is the game start's (tests/core/game_start_test.cpp); here the panel built on it.
+TEST_F(UpgradeTest, AClampedSavedCleanerLevelShowsAPriceThatExistsAndATapBuysNothingPastTheEnd) {
     struct Case {
         const char* name;
-        int level;      // saved under "CleanersupgradeIndex"
-        int count;      // saved under "Cleaners"
-        int wantLevel;  // the row has 3 prices: -1..2
-        int wantCount;  // the scene has 3 cleaners
-        int warnings;
+        int level;  // saved under "CleanersupgradeIndex"; the row has 3 prices: -1..2
+        int count;  // saved under "Cleaners"; the scene has 3 cleaners
+        int hired;  // cleaners active after the start
+        const char* lv;
+        const char* price;
     };
     const Case cases[] = {
-        {"one bought, one hired", 0, 1, 0, 1, 0},
-        {"everything bought", 2, 3, 2, 3, 0},
-        {"a level past the price list", 7, 3, 2, 3, 1},
-        {"a level below nothing bought", -4, 2, -1, 0, 1},
-        {"more cleaners than the scene has", 0, 9, 0, 3, 1},
-        {"a negative count", 1, -2, 1, 0, 1},
+        {"a level past the price list", 7, 3, 3, "   Lv.3", "MAX"},
+        {"a level below nothing bought", -4, 2, 0, "   Lv.0", "100"},
+        {"more cleaners than the scene has", 0, 9, 3, "   Lv.1", "200"},
     };
     for (const Case& c : cases) {
         Restart();
@@ -350,15 +348,18 @@ TEST_F(UpgradeTest, ASavedLevelOrCleanerCountBeyondTheSceneIsClampedWithOneWarni
         log.clear();
         store.SetInt("CleanersupgradeIndex", c.level);
         store.SetInt("Cleaners", c.count);
-        Start(0, false);
-        EXPECT_EQ(gm().upgradeStats[1].upgradeIndex, c.wantLevel) << c.name;
-        EXPECT_EQ(gm().cleanerCount, c.wantCount) << c.name;
+        Start(1000);
+        EXPECT_EQ(gm().cleanerCount, c.hired) << c.name;
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(Active(("Cleaner" + std::to_string(i)).c_str()), i < c.wantCount) << c.name << " " << i;
-        EXPECT_EQ(CountLevel(LogLevel::Warning), c.warnings) << c.name;
-        Open();
-        const std::string price = c.wantLevel >= 2 ? "MAX" : std::to_string(100 * (c.wantLevel + 2));
-        EXPECT_EQ(Txt(Btn(1).priceTxt), price) << c.name << ": the button reads a price that exists";
+            EXPECT_EQ(Active(("Cleaner" + std::to_string(i)).c_str()), i < c.hired) << c.name << " " << i;
+        EXPECT_EQ(CountLevel(LogLevel::Warning), 1) << c.name;
+        EXPECT_EQ(Txt(Btn(1).lvlTxt), c.lv) << c.name;
+        EXPECT_EQ(Txt(Btn(1).priceTxt), c.price) << c.name;
+        if (std::string(c.price) == "MAX") {
+            Tap(1);
+            EXPECT_EQ(Money(), 1000) << c.name << ": nothing past the end is bought";
+            EXPECT_EQ(gm().cleanerCount, 3) << c.name;
+        }
     }
 }
 

@@ -2,14 +2,17 @@
 // shown by the one before it and opens what it names; paths lead into each new room through its door once
 // it is built, and not before; with everything paid a student let in walks on the real navigation mesh up
 // the stairs and through Hallway B to a desk of Classroom 4; a restart from a save taken half-way finds
-// every paid amount, opened room, upgrade level and money where it was; F6 shows it all from above.
+// every paid amount, opened room, upgrade level, money and the exchange's pile where they were; F6 shows it
+// all from above.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "building/construction.h"
+#include "building/exchange_building.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/school_scene.h"
@@ -17,13 +20,17 @@
 #include "platform/input/input.h"
 #include "platform/nav/nav_area.h"
 #include "platform/nav/navigation.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
+#include "player/stacker.h"
 #include "presentation/overview_camera.h"
 #include "rooms/hallway_controller.h"
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
 #include "students/customer.h"
+#include "students/fulis_damyreli.h"
+#include "students/money_pile.h"
 #include "students/room_manager.h"
 
 namespace {
@@ -242,6 +249,18 @@ TEST(WholeSchool, ARestartFromAHalfBuiltSchoolFindsEverythingWhereItWas) {
     ASSERT_EQ(GameManager::instance->movementManager.playerMoveSpeed, 4.5f);
     const int money = GameManager::instance->resourcesManager.moneyCount;
     EXPECT_EQ(money, 400 - paid3 - 40);
+    // And sells three books from Classroom 1's shelf at the lobby's exchange, leaving its money on the pile.
+    const Transform& books = first.Object("Player/BookStack/Holder").transform();
+    ASSERT_TRUE(StandOn(first, "School/GroundWing/Classroom1/Shelf/BookPoint", 10,
+                        [&] { return books.childCount() == 3; }));
+    const ExchangeBuilding* exchange =
+        first.Object("School/GroundWing/LobbyExchange").GetComponent<ExchangeBuilding>();
+    ASSERT_NE(exchange, nullptr);
+    ASSERT_TRUE(StandOn(first, "School/GroundWing/LobbyExchange/DropPoint", 10,
+                        [&] { return PileCount(exchange->stacker.Get()) == 3; }));
+    first.player().SetPosition({1, 0, -5});
+    first.Frames(20);
+    ASSERT_EQ(PileCount(exchange->stacker.Get()), 3);
     EXPECT_EQ(first.Problems(), std::vector<std::string>{});
 
     // The game is closed and started again on the same save.
@@ -267,6 +286,10 @@ TEST(WholeSchool, ARestartFromAHalfBuiltSchoolFindsEverythingWhereItWas) {
     EXPECT_EQ(again.Text("HUD/InGamePanel/MoneyCounter/Count"), std::to_string(money));
     EXPECT_EQ(GameManager::instance->movementManager.playerMoveSpeed, 4.5f);
     EXPECT_EQ(GameManager::instance->upgradeStats[0].upgradeIndex, 0) << "the first level is kept";
+    const ExchangeBuilding* pile =
+        again.Object("School/GroundWing/LobbyExchange").GetComponent<ExchangeBuilding>();
+    ASSERT_NE(pile, nullptr);
+    EXPECT_EQ(PileCount(pile->stacker.Get()), 3) << "the exchange's money is still on its pile";
     // Rooms open once: no second count, no second capacity.
     EXPECT_EQ(GameController::instance->roomCount, roomCount);
     EXPECT_EQ(RoomManager::instance->maximumRamdeniStudentSheidzlebaShignit, capacity);
@@ -282,6 +305,198 @@ TEST(WholeSchool, ARestartFromAHalfBuiltSchoolFindsEverythingWhereItWas) {
     EXPECT_FALSE(open("School/NavAreas/Classroom3"));
     EXPECT_FALSE(open("School/NavAreas/HallwayB"));
     EXPECT_EQ(again.Problems(), std::vector<std::string>{});
+}
+
+// A player who takes books at a shelf and steps on to a desk must enter the desk's point afresh: standing
+// at the shelf inside a desk's point, it would never be entered, and that desk would take no book.
+TEST(WholeSchool, NoClassroomsShelfPointReachesIntoADesksBookPoint) {
+    School s;
+    SeedPaid(s, kSiteCount);
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(kRestoreFrames);
+    const float reach = s.Object("Player").GetComponent<SphereCollider>()->radius;
+    for (const char* room : {"School/GroundWing/Classroom1", "School/MiddleWing/Classroom2",
+                             "School/MiddleWing/Classroom3", "School/NorthWing/Classroom4"}) {
+        const Vec3 shelf = s.Object((std::string(room) + "/Shelf/BookPoint").c_str()).transform().position();
+        for (const char* desk : {"Desk1", "Desk2", "Desk3", "Desk4"}) {
+            GameObject& point = s.Object((std::string(room) + "/" + desk + "/GiveBook").c_str());
+            const Vec3 at = point.transform().position();
+            const float apart = glm::length(Vec2(at.x - shelf.x, at.z - shelf.z));
+            EXPECT_GT(apart, reach + point.GetComponent<SphereCollider>()->radius + 0.1f)
+                << room << " " << desk;
+        }
+    }
+}
+
+/// Puts a book on each of a classroom's four desks from its own shelf, as the player does.
+void StockDesks(School& s, const std::string& room) {
+    const Transform& books = s.Object("Player/BookStack/Holder").transform();
+    ASSERT_TRUE(StandOn(s, room + "/Shelf/BookPoint", 10, [&] { return books.childCount() == 4; })) << room;
+    for (const char* desk : {"Desk1", "Desk2", "Desk3", "Desk4"}) {
+        const MagidaController* magida =
+            s.Object((room + "/" + desk).c_str()).GetComponent<MagidaController>();
+        ASSERT_NE(magida, nullptr);
+        ASSERT_TRUE(StandOn(s, room + "/" + desk + "/GiveBook", 5, [&] { return !magida->needBook; }))
+            << room << " " << desk;
+    }
+    s.Frames(10);  // the last book lands
+}
+
+TEST(WholeSchool, EveryClassroomTeachesFourStudentsWhoPayAtTheDoorAndLeaveTheRoomToTidy) {
+    struct Case {
+        const char* room;
+        int price;  // admission and, per leaving student, the dropper's
+    };
+    for (const Case& c : {Case{"School/GroundWing/Classroom1", 5}, Case{"School/MiddleWing/Classroom2", 6},
+                          Case{"School/MiddleWing/Classroom3", 7}, Case{"School/NorthWing/Classroom4", 8}}) {
+        School s;
+        SeedPaid(s, kSiteCount);
+        ASSERT_TRUE(s.Start("game"));
+        s.Frames(kRestoreFrames);
+        const std::string room = c.room;
+        RoomController* r = s.Object(c.room).GetComponent<RoomController>();
+        ASSERT_NE(r, nullptr);
+        StockDesks(s, room);
+        ASSERT_EQ(r->wignianiMagida, 4) << c.room;
+
+        const Stacker* entrancePile = s.Object("School/Entrance/MoneyPile").GetComponent<Stacker>();
+        ASSERT_TRUE(StandOn(s, "School/Entrance/Point", 30, [&] { return r->students.size() == 4; }))
+            << c.room;
+        s.player().SetPosition({1, 0, -5});
+        const FulisDamyreli* dropper = s.Object((room + "/Dropper").c_str()).GetComponent<FulisDamyreli>();
+        ASSERT_NE(dropper, nullptr);
+        const Stacker* pile = dropper->fuliStacker.Get();
+        bool taught = false;
+        for (float t = 0; t < 90 && !(taught && r->students.empty() && !r->startSwavling); t += School::kDt) {
+            s.Frames(1);
+            taught = taught || r->startSwavling;
+        }
+        ASSERT_TRUE(taught) << c.room << ": a lesson ran";
+        EXPECT_TRUE(r->students.empty()) << c.room << ": the students have left";
+        s.Frames(100);  // the last coins land
+        EXPECT_EQ(PileCount(entrancePile), 4 * c.price) << c.room << ": four admissions";
+        EXPECT_EQ(PileCount(pile), 4 * c.price) << c.room << ": every leaving student passed the dropper";
+        EXPECT_TRUE(r->dirtyRoom) << c.room;
+        EXPECT_TRUE(s.Active((room + "/DeskTidyPoint").c_str())) << c.room;
+
+        // Tidied as in Classroom 1: the desks (their point goes), the board and the shelf (their signs go).
+        const struct {
+            const char* point;
+            const char* gone;
+        } tidy[] = {{"/DeskTidyPoint", "/DeskTidyPoint"},
+                    {"/Board/TidyPoint", "/Board/Sign"},
+                    {"/Shelf/TidyPoint", "/Shelf/Sign"}};
+        for (const auto& t : tidy) {
+            const std::string gone = room + t.gone;
+            EXPECT_TRUE(StandOn(s, room + t.point, 10, [&] { return !s.Active(gone.c_str()); }))
+                << room + t.point;
+        }
+        s.Frames(2);
+        EXPECT_FALSE(r->dirtyRoom) << c.room;
+        EXPECT_EQ(r->dalagebuli, 3) << c.room;
+        EXPECT_EQ(s.Problems(), std::vector<std::string>{}) << c.room;
+    }
+}
+
+/// Scale of a wall's panel along y: 1 standing, 0.1 lowered.
+float WallHeight(School& s, const std::string& wall) {
+    return s.Object(("School/" + wall + "/Panel").c_str()).transform().localScale().y;
+}
+
+/// Holds W or S until the player's z passes `z` (at most 5 s of game time), then lets the walls settle.
+void WalkToZ(School& s, Key key, float z) {
+    Input& input = s.world.GetOrCreate<Input>();
+    input.PushKey(key, true);
+    for (int i = 0; i < 100; ++i) {
+        const float at = s.player().position().z;
+        if (key == Key::W ? at > z : at < z) break;
+        s.Frames(1);
+    }
+    input.PushKey(key, false);
+    s.Frames(10);
+}
+
+TEST(WholeSchool, EachNewRoomsWallsLowerWhileThePlayerIsInsideAndRiseWhenItLeaves) {
+    struct Case {
+        const char* where;
+        float doorX, doorZ;  // the door's middle; the player walks in along +z
+        std::vector<std::string> walls;
+        const char* decoration;  // hidden while the walls are down
+    };
+    const Case cases[] = {
+        {"Classroom 2",
+         -7,
+         12,
+         {"MiddleWing/Walls/Wall_Classroom2_Front_West", "MiddleWing/Walls/Wall_Classroom2_Front_East",
+          "MiddleWing/Walls/Wall_Classroom2_Back", "MiddleWing/Walls/Wall_Classroom2_West",
+          "MiddleWing/Walls/Wall_Classroom2_Cafeteria"},
+         "School/MiddleWing/Classroom2/WallDecor/FrontPoster"},
+        {"Cafeteria",
+         -1,
+         12,
+         {"MiddleWing/Walls/Wall_Cafeteria_Front_West", "MiddleWing/Walls/Wall_Cafeteria_Front_East",
+          "MiddleWing/Walls/Wall_Cafeteria_Back"},
+         "School/MiddleWing/Cafeteria/WallDecor/MenuBoard"},
+        {"Classroom 3",
+         13,
+         12,
+         {"MiddleWing/Walls/Wall_Classroom3_Front_West", "MiddleWing/Walls/Wall_Classroom3_Back",
+          "MiddleWing/Walls/Wall_Classroom3_East"},
+         "School/MiddleWing/Classroom3/WallDecor/DoorSign"},
+        {"Hallway B, up the stairs",
+         4,
+         20,
+         {"MiddleWing/Walls/Wall_Classroom2_Back", "MiddleWing/Walls/Wall_Cafeteria_Back",
+          "MiddleWing/Walls/Wall_Classroom3_Back"},
+         nullptr},
+        {"Classroom 4",
+         -7,
+         24,
+         {"NorthWing/Walls/Wall_Classroom4_Front_West", "NorthWing/Walls/Wall_Classroom4_Back",
+          "NorthWing/Walls/Wall_Classroom4_Playground"},
+         "School/NorthWing/Classroom4/WallDecor/BackPoster"},
+        {"Playground",
+         7,
+         24,
+         {"NorthWing/Walls/Wall_Playground_Front_West", "NorthWing/Walls/Wall_Playground_Front_East",
+          "NorthWing/Walls/Wall_Playground_Back"},
+         "School/NorthWing/Playground/WallDecor/BackMural"},
+    };
+    School s;
+    SeedPaid(s, kSiteCount);
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(60);  // restored, and every room's first look is over
+    for (const Case& c : cases) {
+        s.player().SetPosition({c.doorX, 0, c.doorZ - 1.2f});
+        s.Frames(10);
+        for (const std::string& wall : c.walls)
+            ASSERT_FLOAT_EQ(WallHeight(s, wall), 1) << c.where << " " << wall;
+        WalkToZ(s, Key::W, c.doorZ + 3);
+        for (const std::string& wall : c.walls)
+            EXPECT_NEAR(WallHeight(s, wall), 0.1f, 1e-3f) << c.where << ", inside: " << wall;
+        EXPECT_TRUE(!c.decoration || !s.Active(c.decoration)) << c.where << ": its decoration hides";
+        WalkToZ(s, Key::S, c.doorZ - 0.9f);
+        for (const std::string& wall : c.walls)
+            EXPECT_FLOAT_EQ(WallHeight(s, wall), 1) << c.where << ", out again: " << wall;
+        EXPECT_TRUE(!c.decoration || s.Active(c.decoration)) << c.where << ": its decoration is back";
+    }
+    // Walking along Hallway A past every door lowers nothing.
+    s.player().SetPosition({-14, 0, 11});
+    s.Frames(10);
+    Input& input = s.world.GetOrCreate<Input>();
+    input.PushKey(Key::D, true);
+    float lowest = 1;
+    for (int i = 0; i < 200 && s.player().position().x < 14; ++i) {
+        s.Frames(1);
+        for (const char* wall :
+             {"MiddleWing/Walls/Wall_Classroom2_Front_West", "MiddleWing/Walls/Wall_Cafeteria_Front_West",
+              "MiddleWing/Walls/Wall_Classroom3_Front_West"})
+            lowest = std::min(lowest, WallHeight(s, wall));
+    }
+    input.PushKey(Key::D, false);
+    EXPECT_GT(s.player().position().x, 13.5f) << "the hallway is clear from end to end";
+    EXPECT_FLOAT_EQ(lowest, 1);
+    EXPECT_EQ(s.Problems(), std::vector<std::string>{});
 }
 
 TEST(WholeSchool, F6ShowsTheSchoolFromAboveWithoutTheJoystickAndF6AgainGoesBack) {

@@ -42,8 +42,8 @@ TEST(Autoplay, AFreshSaveIsPlayedToTheOfficeStepInFiftyTwoSeconds) {
     ExpectNoProblems(ReadFile(data + "/game.log"));
 }
 
-// Without --seconds the bot plays on until every room with a site is open, with a progress line each
-// game minute; the tutorial's office, speed upgrade and tidying come on the way.
+// Without --seconds the bot plays on until every room with a site is open (about an hour of game time,
+// some 4 s here), with a progress line each game minute; the whole tutorial comes on the way.
 TEST(Autoplay, WithoutSecondsItPlaysUntilEveryRoomIsOpen) {
     const TempDir dataDir("autoplay-whole");
     const std::string& data = dataDir.path();
@@ -63,8 +63,10 @@ TEST(Autoplay, WithoutSecondsItPlaysUntilEveryRoomIsOpen) {
 
     OpenedSaveStore saved = OpenSaveStore(data);
     ASSERT_TRUE(saved.store) << saved.error;
-    EXPECT_GE(saved.store->GetInt("activeTutorialIndex", -1), 9) << "office, speed and tidying done";
-    for (const char* site : {"Site_Classroom1", "Site_Office", "Site_Toilets1"})
+    EXPECT_EQ(saved.store->GetInt("activeTutorialIndex", -1), 12) << "every tutorial step done";
+    for (const char* site :
+         {"Site_Classroom1", "Site_Office", "Site_Toilets1", "Site_HallwayA", "Site_Classroom2",
+          "Site_Cafeteria", "Site_Classroom3", "Site_HallwayB", "Site_Classroom4", "Site_Playground"})
         EXPECT_GT(saved.store->GetInt(std::string(site) + "constructionHaveItems", 0), 0) << site;
     EXPECT_GT(saved.store->GetFloat("playerMoveSpeed", 0), 4.0f) << "the speed upgrade was bought";
 }

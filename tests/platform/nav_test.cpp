@@ -383,6 +383,27 @@ TEST(NavArea, ClosedAreaIsAvoidedUntilOpenedWithoutRebuild) {
     EXPECT_EQ(l.nav.FindPath({-6, 0, -2}, {8, 0, -4}, path), NavPathStatus::Partial);
 }
 
+// A bot's map: a path over chosen areas, closed ones included, leaving the open set as it is.
+TEST(NavArea, PathsOverChosenAreasIgnoreWhatIsOpen) {
+    AreaLevel l;
+    Vec3 points[64];
+    int count = 0;
+    bool truncated = false;
+    EXPECT_EQ(l.nav.FindPathOver(0xffff, {-6, 0, -2}, {0, 0, -2}, points, 64, count, truncated),
+              NavPathStatus::Full);
+    ASSERT_GE(count, 2);
+    EXPECT_NEAR(points[count - 1].x, 0, 0.05f);
+    EXPECT_NEAR(points[count - 1].z, -2, 0.05f);
+    EXPECT_FALSE(truncated);
+    EXPECT_EQ(l.nav.FindPathOver(NavAreaFlag(0) | NavAreaFlag(4), {-6, 0, -2}, {0, 0, -2}, points, 64, count,
+                                 truncated),
+              NavPathStatus::Partial)
+        << "area 3 is not among the chosen";
+    EXPECT_FALSE(l.nav.IsAreaOpen(3));
+    std::vector<Vec3> path;
+    EXPECT_EQ(l.nav.FindPath({-6, 0, -2}, {0, 0, -2}, path), NavPathStatus::Partial) << "still closed";
+}
+
 TEST(NavArea, AgentWaitsOutsideThenWalksIn) {
     AreaLevel l;
     NavAgent* a = l.Agent({-7, 0, -2});

@@ -1,5 +1,6 @@
-// Classroom 1's walls in the real game scene: the zones at its door lower them while the player is
-// inside and raise them once it is out, whichever way it turns in the doorway; lowered walls still block.
+// Room walls in the real game scene: the zones at Classroom 1's door lower its walls while the player is
+// inside and raise them once it is out, whichever way it turns in the doorway; lowered walls still block;
+// Toilets 1 (door zones) and the office (one zone over the room) do the same.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,14 +22,18 @@ protected:
         s.player().SetPosition({-2.5f, 0, 3});
         s.Frames(2);
     }
-    /// Holds `key` until the player's x passes `x` (at most 5 s of game time), then lets go and waits
-    /// for the walls to settle.
-    void WalkTo(Key key, float x) {
+    /// Holds `key` until the player passes `to` along the key's axis (x for A and D, z for W and S; at most
+    /// 5 s of game time), then lets go and waits for the walls to settle.
+    void WalkTo(Key key, float to) {
         Input& input = s.world.GetOrCreate<Input>();
         input.PushKey(key, true);
         for (int i = 0; i < 100; ++i) {
-            const float at = s.player().position().x;
-            if (key == Key::A ? at < x : at > x) break;
+            const Vec3 p = s.player().position();
+            const bool done = key == Key::A   ? p.x < to
+                              : key == Key::D ? p.x > to
+                              : key == Key::S ? p.z < to
+                                              : p.z > to;
+            if (done) break;
             s.Frames(1);
         }
         input.PushKey(key, false);
@@ -93,6 +98,35 @@ TEST_F(ClassroomWalls, ALoweredWallStillStopsThePlayer) {
     s.Frames(1);
     EXPECT_GT(s.player().position().z, 0.2f);
     EXPECT_NEAR(s.player().position().y, 0, 0.05f);
+}
+
+TEST_F(ClassroomWalls, TheToiletsAndTheOfficeLowerTheirWallsWhileThePlayerIsInside) {
+    struct Case {
+        const char* room;
+        Vec3 start;   // outside, in front of the door
+        Key in, out;  // the walk in and back
+        float inside, outside;
+        const char* wall;  // one of the room's wall panels
+    };
+    const Case cases[] = {
+        {"School/GroundWing/Toilets1", {7, 0, -2}, Key::W, Key::S, 5, -2, "Wall_Front_East"},
+        {"School/GroundWing/Office", {-1, 0, 7}, Key::D, Key::A, 3, -1, "Wall_Front_Office"},
+    };
+    for (const Case& c : cases) {
+        s.Object(c.room).SetActive(true);
+        s.Frames(40);
+        s.player().SetPosition(c.start);
+        s.Frames(2);
+        Transform& panel =
+            s.Object((std::string("School/GroundWing/Walls/") + c.wall + "/Panel").c_str()).transform();
+        ASSERT_FLOAT_EQ(panel.localScale().y, 1) << c.room;
+        WalkTo(c.in, c.inside);
+        EXPECT_NEAR(panel.localScale().y, 0.1f, 1e-3f) << c.room << " inside";
+        EXPECT_FLOAT_EQ(WallHeight(), 1) << c.room << ": Classroom 1's walls stay up";
+        WalkTo(c.out, c.outside);
+        EXPECT_FLOAT_EQ(panel.localScale().y, 1) << c.room << " outside";
+    }
+    EXPECT_EQ(s.Problems(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -101,6 +101,11 @@ void InstallAssetLoaders(World& world, const std::string& assetsDir, const Proje
         }
         return LoadSceneFile(w, assetsDir + "/scenes/" + name + ".json", error);
     });
+    world.GetOrCreate<SceneAssets>().readScene = [assetsDir](const std::string& name, std::string& text,
+                                                             std::string& file) {
+        file = assetsDir + "/scenes/" + name + ".json";
+        return PlainName(name) && ReadTextFile(file, text);
+    };
     world.SetTemplateLoader([assetsDir](World& w, const std::string& name) -> GameObject* {
         SceneAssets& assets = w.GetOrCreate<SceneAssets>();
         std::string error;
@@ -179,46 +184,95 @@ bool ReservePools(LoadContext& cx, const Json& pools) {
 }
 }  // namespace
 
-bool LoadSceneText(World& world, const std::string& text, const std::string& fileName, std::string& error) {
-    Json doc;
-    if (!ParseJsonText(text, fileName, doc, error)) return false;
+namespace {
+// "scenes/capture.json" -> "capture": the name a base scene is known by.
+std::string SceneNameOf(const std::string& fileName) {
+    const size_t slash = fileName.find_last_of('/');
+    std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) name.resize(name.size() - 5);
+    return name;
+}
+
+std::string Joined(const std::vector<std::string>& names, const std::string& last) {
+    std::string out;
+    for (const std::string& n : names) out += n + " -> ";
+    return out + last;
+}
+
+// Builds one scene file's objects into the open build, after those of the scene it extends. `chain`
+// holds the scenes on the way here (to refuse loops); everything made goes to `made`, also on failure.
+bool BuildScene(World& world, const Json& doc, const std::string& fileName, std::vector<std::string>& chain,
+                std::vector<GameObject*>& made, std::string& error) {
     LoadContext cx(world, fileName, /*templateFile=*/false);
-    if (!doc.is_object()) {
-        cx.Fail("expected {\"objects\": [...]}, got " + ShowJson(doc));
+    const auto failed = [&] {  // cx has recorded the error
         error = cx.error;
         return false;
-    }
+    };
+    const auto fail = [&](const std::string& message) {
+        cx.Fail(message);
+        return failed();
+    };
+    if (!doc.is_object()) return fail("expected {\"objects\": [...]}, got " + ShowJson(doc));
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects" && it.key() != "pools") {
+        if (it.key() != "objects" && it.key() != "pools" && it.key() != "extends") {
             cx.where.field = it.key();
-            cx.Fail("unknown key (a scene file has \"objects\" and \"pools\")");
-            error = cx.error;
-            return false;
+            return fail("unknown key (a scene file has \"objects\", \"pools\" and \"extends\")");
         }
-    auto objects = doc.find("objects");
-    if (objects == doc.end() || !objects->is_array()) {
-        cx.where.field = "objects";
-        cx.Fail(objects == doc.end() ? "missing" : "expected a list of objects, got " + ShowJson(*objects));
-        error = cx.error;
-        return false;
+    const auto base = doc.find("extends");
+    if (base != doc.end()) {
+        cx.where.field = "extends";
+        if (!base->is_string() || !PlainName(base->get<std::string>()))
+            return fail("expected the name of a scene, got " + ShowJson(*base));
+        const std::string name = base->get<std::string>();
+        for (const std::string& seen : chain)
+            if (seen == name) return fail("scenes extend each other in a loop: " + Joined(chain, name));
+        const SceneAssets& assets = world.GetOrCreate<SceneAssets>();
+        std::string text, file;
+        if (!assets.readScene) return fail("no scene files to extend (no asset loaders installed)");
+        if (!assets.readScene(name, text, file))
+            return fail("no base scene \"" + name + "\" (cannot read " + file + ")");
+        Json baseDoc;
+        if (!ParseJsonText(text, file, baseDoc, error)) return false;
+        chain.push_back(name);
+        if (!BuildScene(world, baseDoc, file, chain, made, error)) return false;
+        chain.pop_back();
     }
-    SceneAssets& assets = world.GetOrCreate<SceneAssets>();
-    ++assets.loadDepth;
-    world.BeginBuild();
+    auto objects = doc.find("objects");
+    // A scene that extends another may add nothing of its own.
+    if (objects == doc.end() && base != doc.end()) return true;
+    if (objects == doc.end() || !objects->is_array()) {
+        cx.where = {};
+        cx.where.field = "objects";
+        return fail(objects == doc.end() ? "missing"
+                                         : "expected a list of objects, got " + ShowJson(*objects));
+    }
     bool ok = true;
     for (size_t i = 0; ok && i < objects->size(); ++i)
         ok = BuildObject(cx, (*objects)[i], nullptr, "", Indexed("objects", i)) != nullptr;
     ok = ok && ResolvePending(cx);
     if (auto pools = doc.find("pools"); ok && pools != doc.end()) ok = ReservePools(cx, *pools);
+    made.insert(made.end(), cx.made.begin(), cx.made.end());
+    return ok || failed();
+}
+}  // namespace
+
+bool LoadSceneText(World& world, const std::string& text, const std::string& fileName, std::string& error) {
+    Json doc;
+    if (!ParseJsonText(text, fileName, doc, error)) return false;
+    SceneAssets& assets = world.GetOrCreate<SceneAssets>();
+    std::vector<std::string> chain{SceneNameOf(fileName)};
+    std::vector<GameObject*> made;
+    ++assets.loadDepth;
+    world.BeginBuild();
+    const bool ok = BuildScene(world, doc, fileName, chain, made, error);
     --assets.loadDepth;
     if (!ok) {
-        // Nothing of the failed load stays; no callback ever ran on it.
-        for (GameObject* o : cx.made) world.DestroyImmediate(o);
+        // Nothing of the failed load stays, a base scene's objects included; no callback ever ran on it.
+        for (GameObject* o : made) world.DestroyImmediate(o);
         world.EndBuild({});
-        error = cx.error;
         return false;
     }
-    world.EndBuild(cx.made);
+    world.EndBuild(made);
     return true;
 }
 
