@@ -249,8 +249,17 @@ size_t Physics::CollectOpen(std::vector<Open>& open, const Aabb& b, float min, i
                             size_t count) {
     // Drops what ended before `min` (it cannot touch anything later); what stays overlaps along the
     // sweep axis, so only the other two need a look.
-    size_t keep = 0;
-    for (size_t k = 0; k < open.size(); ++k) {
+    // Up to the first that ended nothing moves; from there on, what stays closes up the gaps.
+    const size_t n = open.size();
+    size_t k = 0;
+    for (; k < n; ++k) {
+        const Open& o = open[k];
+        if (o.max < min) break;
+        found[count] = o.slot;
+        count += size_t(OverlapsAcross(b, o.minY, o.maxY, o.minU, o.maxU, across));
+    }
+    size_t keep = k;
+    for (; k < n; ++k) {
         const Open o = open[k];
         const bool stays = o.max >= min;
         open[keep] = o;
