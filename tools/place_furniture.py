@@ -107,10 +107,12 @@ def table_model(dirty):
 
 
 def seat(room, table_name, name, pos, facing_far):
-    me = room + "/" + name
+    group = room + "/Tables"
+    me = group + "/" + name
     stool_z = -0.05 if facing_far else 0.05
-    return obj(name, pos, [{"type": "CafeteriaController", "magida": me, "tefshisAsagebi": room + "/Counter/Pick" + name[-2:],
-                            "cafeMagida": room + "/" + table_name, "eatingParticle": me + "/Eating",
+    return obj(name, pos, [{"type": "CafeteriaController", "ownerRoom": room, "magida": me,
+                            "tefshisAsagebi": group + "/Plates/Pick" + name[-2:],
+                            "cafeMagida": group + "/" + table_name, "eatingParticle": me + "/Eating",
                             "cafeteriaTime": 5}],
                [part("Stool", [0, 0.22, stool_z], "Cylinder", [0.42, 0.44, 0.42], "#4db6ac"),
                 obj("Eating", [0, 1.0, 0.3 if facing_far else -0.3],
@@ -120,34 +122,36 @@ def seat(room, table_name, name, pos, facing_far):
                       "maxParticles": 10}])])
 
 
-def cafeteria(room):
+def cafeteria(room, with_counter=False):
+    """Tables, seats and plates under `room`/Tables; the serving counter itself only when asked (the
+    game's cafeteria has its own along the back wall, local z 4.3)."""
+    group = room + "/Tables"
     children, seats = [], []
     for i, (x, z) in enumerate(TABLES, start=1):
         table = "Table%d" % i
         near, far = "Seat%dA" % i, "Seat%dB" % i
-        seats += [room + "/" + near, room + "/" + far]
+        seats += [group + "/" + near, group + "/" + far]
         # The table's mess clears its near seat: a messy meal at the far seat leaves that seat marked
         # until the next messy meal at the near one is tidied.
-        children.append(messy_thing(room, table, [x, 0, z], table_model(False), table_model(True), 1.6,
-                                    [1.3, 0, -0.9], {"cafeteriaMagida": True, "ownerCafeteria": room + "/" + near},
+        children.append(messy_thing(group, table, [x, 0, z], table_model(False), table_model(True), 1.6,
+                                    [1.3, 0, -0.9], {"ownerRoom": room, "cafeteriaMagida": True,
+                                                     "ownerCafeteria": group + "/" + near},
                                     [{"type": "CafeteriisMagida"}]))
         children.append(seat(room, table, near, [x, 0, z - 0.85], True))
         children.append(seat(room, table, far, [x, 0, z + 0.85], False))
-    picks = []
-    for i in range(len(TABLES)):
-        for side in "AB":
-            picks.append(obj("Pick%d%s" % (i + 1, side), [-2.4 + 1.6 * len(picks), 0, -0.7]))
-    plates = [part("Plates%d" % i, [-2.4 + 1.6 * i, 0.95, 0], "Cylinder", [0.34, 0.16, 0.34], "#fafafa")
-              for i in range(4)]
-    children.append(obj("Counter", [0, 0, 3.6], None, [
-        part("Desk", [0, 0.45, 0], "Box", [6, 0.9, 0.8], "#ffb74d"),
-        part("Top", [0, 0.92, 0], "Box", [6.1, 0.05, 0.9], "#fff3e0")] + plates + picks))
-    children += room_extras(room, dropper=True)
-    components = [{"type": "RoomController", "isCafeteria": True, "ramdenStudentsItevs": 4, "roomPrice": 0,
-                   "roomCam": room + "/RoomCam", "fulisDamyreli": room + "/Dropper",
-                   "needsCleaning": room + "/NeedsCleaning", "roomCleaner": "School/Cleaners/Cleaner_MiddleWing",
-                   "cafeteriaControllers": seats}]
-    return components, children
+    # A plate stack on the counter per seat, and in front of it the point where the seat's student takes one.
+    stacks = []
+    for i, name in enumerate(("1A", "1B", "2A", "2B")):
+        x = -1.8 + 1.2 * i
+        stacks += [part("Stack" + name, [x, 0.99, 0], "Cylinder", [0.34, 0.16, 0.34], "#fafafa"),
+                   obj("Pick" + name, [x, 0, -0.8])]
+    children.append(obj("Plates", [0, 0, 4.3], None, stacks))
+    out = [obj("Tables", None, None, children)]
+    if with_counter:
+        out += [part("Counter", [0, 0.45, 4.3], "Box", [5, 0.9, 0.8], "#ffb74d"),
+                part("CounterTop", [0, 0.92, 4.3], "Box", [5.2, 0.06, 0.9], "#fff3e0")]
+        out += room_extras(room, dropper=True)
+    return {"cafeteriaControllers": seats}, out
 
 
 # --- playground --------------------------------------------------------------------------------------
@@ -194,39 +198,43 @@ def chair_model(dirty):
     return parts
 
 
-def playground(room):
-    slide, swing, chair = room + "/Slide", room + "/Swing", room + "/Chair"
+SLIDE, SWING, CHAIR = (-6.0, 1.0), (-2.5, 2.0), (5.0, 1.0)  # clear of the site square and the door
+
+
+def playground(room, with_extras=False):
+    """The three play spots and their toys under `room`/Spots."""
+    group = room + "/Spots"
+    slide, swing, chair = group + "/Slide", group + "/Swing", group + "/Chair"
+    at = lambda p: [p[0], 0, p[1]]
     children = [
         # Toys first: each spot names its toy, and each toy its spot.
-        messy_thing(room, "SlideToy", [-2.5, 0, 0.5], slide_model(False), slide_model(True), 2.3, [1.0, 0, -1.2],
-                    {"ownerPlayground": slide}),
+        messy_thing(group, "SlideToy", at(SLIDE), slide_model(False), slide_model(True), 2.3, [1.0, 0, -1.2],
+                    {"ownerRoom": room, "ownerPlayground": slide}),
         # A student on the swing turns to 225 degrees under the admitted students' parent (turned 180):
         # 45 degrees in the room, so the swing's frame is turned to match.
-        messy_thing(room, "SwingToy", [0.5, 0, 1.0], swing_model(False), swing_model(True), 2.5, [1.2, 0, -0.6],
-                    {"ownerPlayground": swing}, rotation=[0, 45, 0]),
+        messy_thing(group, "SwingToy", at(SWING), swing_model(False), swing_model(True), 2.5, [1.2, 0, -0.6],
+                    {"ownerRoom": room, "ownerPlayground": swing}, rotation=[0, 45, 0]),
         # A chair student faces the camera (0 under a parent turned 180), its back to the backrest.
-        messy_thing(room, "ChairToy", [3.0, 0, -1.0], chair_model(False), chair_model(True), 1.5, [0.9, 0, -0.7],
-                    {"ownerPlayground": chair}),
-        obj("Slide", [-2.5, 0, 0.5], [{"type": "PlaygroundController", "ownerRoom": room, "satamasho": slide + "/Ladder",
-                                       "dasalagebeliObject": room + "/SlideToy", "playgroundTime": 5, "isSlide": True,
-                                       "slideStart": slide + "/Top",
-                                       "slideFinish": [slide + "/Run0", slide + "/Run1", slide + "/Run2"]}],
+        messy_thing(group, "ChairToy", at(CHAIR), chair_model(False), chair_model(True), 1.5, [0.9, 0, -0.7],
+                    {"ownerRoom": room, "ownerPlayground": chair}),
+        obj("Slide", at(SLIDE), [{"type": "PlaygroundController", "ownerRoom": room, "satamasho": slide + "/Ladder",
+                                  "dasalagebeliObject": group + "/SlideToy", "playgroundTime": 5, "isSlide": True,
+                                  "slideStart": slide + "/Top",
+                                  "slideFinish": [slide + "/Run0", slide + "/Run1", slide + "/Run2"]}],
             [obj("Ladder", [0, 0, -1.6]), obj("Top", [0, 1.6, -0.9]), obj("Run0", [0, 1.45, -0.75]),
              obj("Run1", [0, 0.75, 0.35]), obj("Run2", [0, 0.1, 1.6])]),
-        obj("Swing", [0.5, 0, 1.0], [{"type": "PlaygroundController", "ownerRoom": room, "satamasho": swing + "/Spot",
-                                      "dasalagebeliObject": room + "/SwingToy", "playgroundTime": 5, "isSwing": True}],
+        obj("Swing", at(SWING), [{"type": "PlaygroundController", "ownerRoom": room, "satamasho": swing + "/Spot",
+                                  "dasalagebeliObject": group + "/SwingToy", "playgroundTime": 5, "isSwing": True}],
             [obj("Spot", [0, 0, 0])]),
-        obj("Chair", [3.0, 0, -1.0], [{"type": "PlaygroundController", "ownerRoom": room, "satamasho": chair + "/Spot",
-                                       "dasalagebeliObject": room + "/ChairToy", "playgroundTime": 5, "isChair": True}],
+        obj("Chair", at(CHAIR), [{"type": "PlaygroundController", "ownerRoom": room, "satamasho": chair + "/Spot",
+                                  "dasalagebeliObject": group + "/ChairToy", "playgroundTime": 5, "isChair": True}],
             [obj("Spot", [0, 0, 0])]),
-        part("Sandpit", [-2.5, 0.03, 3.2], "Box", [2.4, 0.06, 1.4], "#ffe082"),
+        part("Sandpit", [SLIDE[0], 0.03, 3.4], "Box", [2.4, 0.06, 1.0], "#ffe082"),
     ]
-    children += room_extras(room, dropper=False)
-    components = [{"type": "RoomController", "isPlayground": True, "ramdenStudentsItevs": 3, "roomPrice": 0,
-                   "roomCam": room + "/RoomCam", "needsCleaning": room + "/NeedsCleaning",
-                   "roomCleaner": "School/Cleaners/Cleaner_NorthWing",
-                   "playgroundControllers": [room + "/Slide", room + "/Swing", room + "/Chair"]}]
-    return components, children
+    out = [obj("Spots", None, None, children)]
+    if with_extras:
+        out += room_extras(room, dropper=False)
+    return {"playgroundControllers": [slide, swing, chair]}, out
 
 
 def room_extras(room, dropper):
@@ -273,8 +281,16 @@ def compact(value, indent=0):
 
 def fixture():
     """Both rooms on one walkable floor, with what they need around them and nothing more."""
-    cafe_c, cafe_k = cafeteria("School/MiddleWing/Cafeteria")
-    play_c, play_k = playground("School/NorthWing/Playground")
+    cafe, play = "School/MiddleWing/Cafeteria", "School/NorthWing/Playground"
+    cafe_fields, cafe_k = cafeteria(cafe, with_counter=True)
+    play_fields, play_k = playground(play, with_extras=True)
+    cafe_c = [dict({"type": "RoomController", "isCafeteria": True, "ramdenStudentsItevs": 4, "roomPrice": 0,
+                    "roomCam": cafe + "/RoomCam", "fulisDamyreli": cafe + "/Dropper",
+                    "needsCleaning": cafe + "/NeedsCleaning", "roomCleaner": "School/Cleaners/Cleaner_MiddleWing"},
+                   **cafe_fields)]
+    play_c = [dict({"type": "RoomController", "isPlayground": True, "ramdenStudentsItevs": 3, "roomPrice": 0,
+                    "roomCam": play + "/RoomCam", "needsCleaning": play + "/NeedsCleaning",
+                    "roomCleaner": "School/Cleaners/Cleaner_NorthWing"}, **play_fields)]
     return {"objects": [
         obj("Managers", None, [{"type": "GameManager"}, {"type": "GameController"}, {"type": "SaveSystemManager"}]),
         obj("Registry", None, [{"type": "RoomManager", "mimgebiArea": "School/Entrance",
@@ -292,14 +308,15 @@ def fixture():
             obj("Cleaners", None, None, [obj("Cleaner_MiddleWing", [6, 0, 0], [{"type": "CleanerWoman"}], active=False),
                                          obj("Cleaner_NorthWing", [6, 0, 12], [{"type": "CleanerWoman"}],
                                              active=False)]),
-            obj("MiddleWing", None, None, [obj("Cafeteria", [0, 0, 0], cafe_c, cafe_k, )]),
+            obj("MiddleWing", None, None, [obj("Cafeteria", [0, 0, 0], cafe_c, cafe_k)]),
             obj("NorthWing", None, None, [obj("Playground", [0, 0, 12], play_c, play_k)])])]}
 
 
 def fragment(kind, path):
-    """The components and children to add to the room object at `path`."""
-    components, children = (cafeteria if kind == "cafeteria" else playground)(path)
-    return {"components": components, "children": children}
+    """What the room object at `path` of the game scene takes: the fields its RoomController gains, and
+    the filled group (Tables or Spots) that replaces its empty one."""
+    fields, children = (cafeteria if kind == "cafeteria" else playground)(path)
+    return {"RoomController": fields, "children": children}
 
 
 def main(argv):

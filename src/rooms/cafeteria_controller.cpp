@@ -14,8 +14,9 @@ constexpr float kMoneyWindowSeconds = 3;
 }  // namespace
 
 void CafeteriaController::FindOwnerRoom() {
+    // Seats grouped under a holder object keep the room the scene names.
     if (Transform* parent = transform().parent())
-        ownerRoom = parent->gameObject().GetComponent<RoomController>();
+        if (RoomController* room = parent->gameObject().GetComponent<RoomController>()) ownerRoom = room;
 }
 
 Routine CafeteriaController::StartCafeteriaEating() {

@@ -16,7 +16,7 @@ public:
     bool needsCleaning = false;          ///< The last meal left the table messy; cleared by its tidy.
     bool isTaken = false;                ///< A student is assigned; cleared when the meal ends.
     bool hasStudent = false;             ///< The assigned student has taken its plate.
-    Ref<RoomController> ownerRoom;       ///< The parent's room, set on the first tick.
+    Ref<RoomController> ownerRoom;       ///< The parent's room when it is one (first tick), else the scene's.
     Ref<Customer> student;               ///< The eating student; none when free.
     Ref<Transform> magida;               ///< The place at the table the student carries its plate to.
     Ref<Transform> tefshisAsagebi;       ///< The plate pick-up point, the student's first stop.
@@ -24,7 +24,7 @@ public:
     Ref<ParticleEffect> eatingParticle;  ///< Played while the student eats.
     float cafeteriaTime = 5;             ///< Length of a meal. [s] [Limit: >= 0]
 
-    /// Takes the parent's room as `ownerRoom`; runs on the first tick.
+    /// Takes the parent's room, if it is one, as `ownerRoom`; runs on the first tick.
     void FindOwnerRoom();
     /// One meal; started by the student at the table and run by it.
     Routine StartCafeteriaEating();

@@ -105,6 +105,12 @@ Routine RoomController::CameraChanger() {
 }
 
 void RoomController::FirstTick() {
+    // Room for a full room and for everything a lesson leaves to tidy, here and in the queue of the
+    // room's cleaner (who, not hired yet, has not made room itself), so lessons grow no list.
+    constexpr size_t kStudents = 8, kToTidy = 16;
+    students.reserve(kStudents);
+    Gasasuftaveblebi.reserve(kToTidy);
+    if (CleanerWoman* cleaner = roomCleaner.Get()) cleaner->womanGasasuftaveblebi.reserve(kToTidy);
     RoomManager* registry = RoomManager::instance;
     if (!registry) {
         Log::Warning("Room \"" + gameObject().name + "\" found no room registry");

@@ -131,7 +131,11 @@ std::string Scene(const CleanerSetup& s) {
       { "type": "Animator", "set": )" +
            kCleanerAnimator + R"( },
       { "type": "CleanerWoman", "restingPlace": "Rest", "agent": "#self", "animator": "#self",
-        "mandziliGasasuftaveblamde": 0.5, "dalodebisDro": 9 } ] },
+        "mandziliGasasuftaveblamde": 0.5, "dalodebisDro": 9 },
+      { "type": "CleanerBroom", "animator": "#self", "broom": "#self/Broom" } ],
+    "children": [ { "name": "Broom", "active": false, "position": [0.26, 0.74, 0.36],
+      "components": [ { "type": "Shape", "kind": "Cylinder", "size": [0.05, 1.45, 0.05] } ],
+      "children": [ { "name": "Bristles", "position": [0, -0.74, 0], "components": [ { "type": "Shape" } ] } ] } ] },
   { "name": "School", "children": [
     { "name": "Classroom1", "children": [ )" +
            desks + Messy("School/Classroom1", "Board", "[3, 0, 5]", s.pointDelay) + "," +
@@ -280,6 +284,15 @@ TEST_F(CleanerTest, AWaitingTimeShorterThanTheFillSendsItOutAgainAndTheFillStill
     EXPECT_TRUE(Listed("School/Classroom1", "School/Classroom1/Board"));
     EXPECT_GE(Dispatches() - atStep, 4) << "sent to the same target every 0.2 s meanwhile";
     EXPECT_EQ(CleanerState(), "Sweep");
+    EXPECT_TRUE(Active("Cleaner/Broom")) << "held while sweeping";
+    const Quat held = Find("Cleaner/Broom")->transform().localRotation();
+    float swing = 0;  // [rad] the most it turned from there in a quarter of a stroke
+    for (int f = 0; f < static_cast<int>(0.3f / kDt); ++f) {
+        Frames(1, kDt);
+        swing = std::max(swing,
+                         glm::angle(held * glm::inverse(Find("Cleaner/Broom")->transform().localRotation())));
+    }
+    EXPECT_GT(swing, 0.05f) << "it swings with the strokes";
     ASSERT_TRUE(RunUntil([&] { return !Listed("School/Classroom1", "School/Classroom1/Board"); }, 0.6f))
         << "tidied once the 1.5 s fill completes";
     EXPECT_EQ(Room().dalagebuli, 1);
@@ -294,6 +307,7 @@ TEST_F(CleanerTest, WithNothingToCleanItWalksToItsRestingPlaceAndGoesIdle) {
     ASSERT_TRUE(RunUntil([&] { return CleanerState() == "Idle"; }, 10));
     EXPECT_TRUE(Near("Rest"));
     EXPECT_FALSE(Find("Cleaner")->GetComponent<Animator>()->GetBool("Walking"));
+    EXPECT_FALSE(Active("Cleaner/Broom")) << "put away while walking and resting";
     ASSERT_TRUE(RunUntil([&] { return !Find("Cleaner")->GetComponent<NavAgent>()->hasPath(); }, 1));
     const Vec3 there = Find("Cleaner")->transform().position();
     Seconds(1);
@@ -389,8 +403,8 @@ TEST_F(CleanerTest, ACleanerAtWorkAllocatesNothingFrameByFrame) {
 }
 
 // The game scene with every site paid and all three cleaners hired in an earlier run: each walks the real
-// mesh from its resting place to its wing's classrooms' boards and shelves, sweeps there with its broom
-// and goes back to rest.
+// mesh from its resting place to its wing's classrooms' boards, shelves and desks, sweeps there with its
+// broom and goes back to rest.
 TEST(CleanerInTheSchool, EachWingsCleanerTidiesItsClassroomsAndGoesBackToRest) {
     School s;
     s.store.SetInt("activeTutorialIndex", 12);
@@ -421,25 +435,33 @@ TEST(CleanerInTheSchool, EachWingsCleanerTidiesItsClassroomsAndGoesBackToRest) {
             RoomController& room = *s.Object(path).GetComponent<RoomController>();
             ASSERT_TRUE(s.Active(path)) << path;
             EXPECT_EQ(room.roomCleaner.Get(), s.Object(w.cleaner).GetComponent<CleanerWoman>()) << path;
+            // What a lesson's end leaves: the board, the shelf, the desks' point queued, and the desks
+            // listed in the room.
             room.dafa->CleanDown();
             room.bookshelf->CleanDown();
+            room.roomCleaner->womanGasasuftaveblebi.emplace_back(room.magidebisDasalagebeliTrigger);
+            room.magidebisDasalagebeliTrigger->SetActive(true);
+            for (const Ref<MagidaController>& desk : room.magidaControllers)
+                room.Gasasuftaveblebi.emplace_back(&desk->gameObject());
             all.push_back(&room);
         }
     }
     auto messy = [&] {
         for (RoomController* room : all)
-            if (!room->Gasasuftaveblebi.empty()) return true;
+            if (!room->Gasasuftaveblebi.empty() || room->magidebisDasalagebeliTrigger->activeSelf())
+                return true;
         return false;
     };
     bool swept[3] = {false, false, false};
-    for (int f = 0; f < static_cast<int>(40 / School::kDt) && messy(); ++f) {
+    for (int f = 0; f < static_cast<int>(60 / School::kDt) && messy(); ++f) {
         s.Frames(1);
         for (int w = 0; w < 3; ++w)
             swept[w] = swept[w] || s.Active((std::string(wings[w].cleaner) + "/Broom").c_str());
     }
     for (RoomController* room : all) {
-        EXPECT_TRUE(room->Gasasuftaveblebi.empty()) << room->gameObject().name << ": tidied within 40 s";
-        EXPECT_EQ(room->dalagebuli, 2) << room->gameObject().name;
+        EXPECT_TRUE(room->Gasasuftaveblebi.empty()) << room->gameObject().name << ": tidied within 60 s";
+        EXPECT_FALSE(room->magidebisDasalagebeliTrigger->activeSelf()) << room->gameObject().name;
+        EXPECT_EQ(room->dalagebuli, 3) << room->gameObject().name << ": board, shelf and desks";
     }
     s.Frames(static_cast<int>(15 / School::kDt));
     for (int w = 0; w < 3; ++w) {

@@ -22,6 +22,8 @@ namespace {
 constexpr float kDt = 1 / 30.0f;
 constexpr const char* kCafe = "School/MiddleWing/Cafeteria";
 constexpr const char* kPlay = "School/NorthWing/Playground";
+constexpr const char* kTables = "School/MiddleWing/Cafeteria/Tables";
+constexpr const char* kSpots = "School/NorthWing/Playground/Spots";
 
 class FurnitureTest : public CoreTest {
 protected:
@@ -57,12 +59,12 @@ protected:
         s.ChooseOtherRoomWithDraw(draw);
         return Ref<Customer>(&s);
     }
-    /// A cleaner stands on every shown tidy point of `room` until it fills.
-    void CleanerTidies(const char* room) {
-        for (int i = 0; i < Find(room)->transform().childCount(); ++i) {
-            GameObject& thing = Find(room)->transform().GetChild(i)->gameObject();
+    /// A cleaner stands on every shown tidy point under `group` until it fills.
+    void CleanerTidies(const char* group) {
+        for (int i = 0; i < Find(group)->transform().childCount(); ++i) {
+            GameObject& thing = Find(group)->transform().GetChild(i)->gameObject();
             if (!thing.GetComponent<Dasalagebeli>()) continue;
-            GameObject* point = world.Find((std::string(room) + "/" + thing.name + "/TidyPoint").c_str());
+            GameObject* point = world.Find((std::string(group) + "/" + thing.name + "/TidyPoint").c_str());
             if (point && point->activeInHierarchy()) point->GetComponent<TriggerPoint>()->TriggerEnter(1);
         }
         Frames(static_cast<int>(1.4f / kDt), kDt);
@@ -98,22 +100,23 @@ TEST_F(FurnitureTest, FourStudentsEatAtTwoTablesLeaveThemMessyAndACleanerTidiesB
         << "every student eats and leaves the school";
     int messy = 0;
     for (const char* table : {"/Table1", "/Table2"})
-        messy += Contains(cafe.Gasasuftaveblebi, Ref<GameObject>(Find((std::string(kCafe) + table).c_str())));
+        messy +=
+            Contains(cafe.Gasasuftaveblebi, Ref<GameObject>(Find((std::string(kTables) + table).c_str())));
     EXPECT_EQ(messy, 2) << "meals that overlap at a table leave it messy";
     EXPECT_TRUE(cafe.dirtyRoom);
     EXPECT_TRUE(Active("School/MiddleWing/Cafeteria/NeedsCleaning"));
 
     // Both meals at a table ended with two plates counted: each table is listed twice.
     EXPECT_EQ(cafe.Gasasuftaveblebi.size(), 4u);
-    CleanerTidies(kCafe);
+    CleanerTidies(kTables);
     EXPECT_EQ(cafe.Gasasuftaveblebi.size(), 2u) << "one tidy takes one listing";
-    CleanerTidies(kCafe);
+    CleanerTidies(kTables);
     EXPECT_TRUE(cafe.Gasasuftaveblebi.empty());
     Frames(1, kDt);
     EXPECT_FALSE(Active("School/MiddleWing/Cafeteria/NeedsCleaning"));
     for (const char* seat : {"/Seat1A", "/Seat2A"})
         EXPECT_FALSE(
-            Find((std::string(kCafe) + seat).c_str())->GetComponent<CafeteriaController>()->needsCleaning)
+            Find((std::string(kTables) + seat).c_str())->GetComponent<CafeteriaController>()->needsCleaning)
             << seat << ": its table's mess is gone";
 }
 
@@ -125,10 +128,10 @@ TEST_F(FurnitureTest, StudentsSlideSwingAndSitThenEachToyWaitsForATidy) {
         players[i] = SendStudent(70, -2.0f + 2 * static_cast<float>(i));
         const PlaygroundController* spot = players[i]->archeuliPlayground.Get();
         ASSERT_NE(spot, nullptr) << i;
-        EXPECT_EQ(&spot->gameObject(), Find((std::string(kPlay) + spots[i]).c_str()));
+        EXPECT_EQ(&spot->gameObject(), Find((std::string(kSpots) + spots[i]).c_str()));
     }
     const PlaygroundController& slide =
-        *Find("School/NorthWing/Playground/Slide")->GetComponent<PlaygroundController>();
+        *Find("School/NorthWing/Playground/Spots/Slide")->GetComponent<PlaygroundController>();
     ASSERT_TRUE(RunUntil([&] { return slide.hasStudent; }, 20)) << "reaches the ladder";
     Frames(static_cast<int>(0.6f / kDt), kDt);
     EXPECT_GT(players[0]->transform().position().y, 1.0f) << "up on the slide";
@@ -143,7 +146,7 @@ TEST_F(FurnitureTest, StudentsSlideSwingAndSitThenEachToyWaitsForATidy) {
     EXPECT_TRUE(ground.playgroundControllers.empty()) << "every toy is messy";
     EXPECT_EQ(ground.Gasasuftaveblebi.size(), 3u);
 
-    CleanerTidies(kPlay);
+    CleanerTidies(kSpots);
     EXPECT_TRUE(ground.Gasasuftaveblebi.empty());
     EXPECT_EQ(ground.playgroundControllers.size(), 3u) << "tidied toys are back in use";
 }

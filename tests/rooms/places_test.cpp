@@ -387,6 +387,18 @@ TEST_F(PlacesTest, OneMealLeavesTheTableTidyTwoCloseMealsMakeItMessy) {
     EXPECT_TRUE(b.needsCleaning);
 }
 
+TEST_F(PlacesTest, AMealsEndRunsOnTheSeatSoAStudentRemovedAtOnceStillResetsThePlatesAndTheWindow) {
+    CafeteriisMagida& table = At<CafeteriisMagida>("School/Cafeteria/Table");
+    Customer& eater = EatAt(At<CafeteriaController>("School/Cafeteria/SeatA"));
+    while (!eater.leavingSchool) Frames(1, kDt);
+    world.DestroyImmediate(&eater.gameObject());
+    Seconds(1.1f);
+    EXPECT_EQ(table.danagvianebuliTefsh, 0) << "a count left at 1 would make the next single meal messy";
+    EXPECT_TRUE(DropperOpen("School/Cafeteria"));
+    Seconds(3);
+    EXPECT_FALSE(DropperOpen("School/Cafeteria"));
+}
+
 TEST_F(PlacesTest, AMessyTableTidiesItselfThirtySecondsLaterAndTakesASecondListingWithIt) {
     RoomController& cafe = Room("School/Cafeteria");
     Dasalagebeli& table = At<Dasalagebeli>("School/Cafeteria/Table");

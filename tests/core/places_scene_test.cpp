@@ -1,8 +1,11 @@
-// Toilets 1 in the real game scene: the tutorial's toilet steps (the block built, paper from the shelf,
-// a stall stocked) and a stocked stall that serves a student and opens the block's money dropper.
+// The places in the real game scene: the tutorial's toilet steps (the block built, paper from the shelf,
+// a stall stocked), a stocked stall that serves a student who pays at the block's door, and the cafeteria's
+// seats and the playground's spots serving students in a school built to the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/school_scene.h"
@@ -59,16 +62,22 @@ TEST(ToiletsScene, TheToiletStepsAreBuiltFetchedAndStockedInTurn) {
     const Transform& rolls = *PlayerController::instance->stackerToiletPapers->collector;
     EXPECT_EQ(rolls.childCount(), 2);
 
-    StandOn(s, "School/GroundWing/Toilets1/Stall1/GivePaper");
+    // From the shelf the first stall on the way is Stall3; the step waits for the marked middle one.
+    StandOn(s, "School/GroundWing/Toilets1/Stall3/GivePaper");
+    ASSERT_TRUE(RunUntil(
+        s, [&] { return !s.Active("School/GroundWing/Toilets1/Stall3/NoPaper"); }, 5));
+    s.Frames(2);
+    EXPECT_EQ(Step(), 11);
+    StandOn(s, "School/GroundWing/Toilets1/Stall2/GivePaper");
     ASSERT_TRUE(RunUntil(
         s, [] { return Step() == 12; }, 10))
-        << "a stall stocked";
+        << "the marked stall stocked";
     const TualetController& stall =
-        *s.Object("School/GroundWing/Toilets1/Stall1").GetComponent<TualetController>();
+        *s.Object("School/GroundWing/Toilets1/Stall2").GetComponent<TualetController>();
     EXPECT_FALSE(stall.needTualetisQagald);
-    EXPECT_FALSE(s.Active("School/GroundWing/Toilets1/Stall1/NoPaper"));
-    ASSERT_EQ(block.tualetControllers.size(), 1u);
-    EXPECT_EQ(block.tualetControllers[0].Get(), &stall);
+    EXPECT_FALSE(s.Active("School/GroundWing/Toilets1/Stall2/NoPaper"));
+    ASSERT_EQ(block.tualetControllers.size(), 2u);
+    EXPECT_EQ(block.tualetControllers[1].Get(), &stall) << "in the order they were stocked";
     EXPECT_TRUE(Contains(RoomManager::instance->roomControllers, Ref<RoomController>(&block)));
     EXPECT_EQ(s.store.GetInt("activeTutorialIndex", -1), 12);
     EXPECT_EQ(s.Problems(), std::vector<std::string>{});
@@ -114,6 +123,63 @@ TEST(ToiletsScene, AStudentSentToAStockedStallSitsThereAndPaysOnItsWayOut) {
     s.Frames(2);
     EXPECT_EQ(s.Object("School/GroundWing/Toilets1/Dropper/Pile/Holder").transform().childCount(), 3)
         << "the block's price";
+    EXPECT_EQ(s.Problems(), std::vector<std::string>{});
+}
+
+TEST(PlacesScene, EveryCafeteriaSeatAndPlaySpotOfTheBuiltSchoolServesAStudent) {
+    School s;
+    s.store.SetInt("activeTutorialIndex", 12);
+    const std::pair<const char*, int> paid[] = {
+        {"Site_Classroom1", 50},  {"Site_Office", 40},     {"Site_Toilets1", 80},    {"Site_HallwayA", 150},
+        {"Site_Classroom2", 250}, {"Site_Cafeteria", 300}, {"Site_Classroom3", 450}, {"Site_HallwayB", 600},
+        {"Site_Classroom4", 800}, {"Site_Playground", 700}};
+    for (const auto& [site, price] : paid) s.store.SetInt(std::string(site) + "constructionHaveItems", price);
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(12);  // each restored site shows the next
+    ASSERT_TRUE(s.Active("School/MiddleWing/Cafeteria"));
+    ASSERT_TRUE(s.Active("School/NorthWing/Playground"));
+    RoomController& cafe = *s.Object("School/MiddleWing/Cafeteria").GetComponent<RoomController>();
+    RoomController& ground = *s.Object("School/NorthWing/Playground").GetComponent<RoomController>();
+    ASSERT_EQ(cafe.cafeteriaControllers.size(), 4u);
+    ASSERT_EQ(ground.playgroundControllers.size(), 3u);
+
+    // Students leaving Classroom 2 and Classroom 4, one for every place, a little apart.
+    struct Visit {
+        Ref<Customer> student;
+        const Component* place;
+    };
+    std::vector<Visit> visits;
+    Transform& inside = s.Object("School/Entrance/Inside").transform();
+    auto send = [&](int draw, Vec3 from) {
+        GameObject* o = s.world.Instantiate(s.world.FindTemplate("student"), from, Quat(1, 0, 0, 0));
+        o->transform().SetParent(&inside, true);
+        Customer& c = *o->GetComponent<Customer>();
+        c.ChooseOtherRoomWithDraw(draw);
+        const Component* place = c.archeuliCafeteria
+                                     ? static_cast<const Component*>(c.archeuliCafeteria.Get())
+                                     : c.archeuliPlayground.Get();
+        visits.push_back({Ref<Customer>(&c), place});
+        s.Frames(8);
+    };
+    for (int i = 0; i < 4; ++i) send(40, Vec3(-7, 0, 11));
+    for (int i = 0; i < 3; ++i) send(70, Vec3(-7, 0, 23));
+    std::vector<const Component*> places;
+    for (const Visit& v : visits) places.push_back(v.place);
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(std::unique(places.begin(), places.end()) - places.begin(), 7) << "each has a place of its own";
+    EXPECT_EQ(std::count(places.begin(), places.end(), nullptr), 0);
+
+    ASSERT_TRUE(RunUntil(
+        s,
+        [&] {
+            for (const Visit& v : visits)
+                if (v.student) return false;
+            return true;
+        },
+        90))
+        << "every student is served and leaves the school";
+    EXPECT_TRUE(ground.playgroundControllers.empty()) << "every toy played with is messy";
+    EXPECT_EQ(ground.Gasasuftaveblebi.size(), 3u);
     EXPECT_EQ(s.Problems(), std::vector<std::string>{});
 }
 
