@@ -226,6 +226,7 @@ void LookAtScene(World& world, SeenScene& seen) {
             if (o.name == room) ++seen.roomsOpen;
     });
 
+    roomNames.clear();  // views into names that may not outlive this frame
     seen.upgradePanelShown = Shown(world.Find(kUpgradePanel));
     if (seen.upgradePanelShown) ReadUpgradeRows(world, seen);
 }

@@ -1,5 +1,6 @@
 #include "autoplay/stick_walker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/camera/camera.h"
@@ -11,6 +12,7 @@ namespace {
 constexpr int64_t kThumb = 1;             // the pointer id of the thumb on the joystick
 constexpr uint16_t kEveryArea = 0xffff;   // plan over closed areas too
 constexpr float kSidestepSeconds = 0.5f;  // [s]
+constexpr float kSlowest = 0.35f;         // of full deflection, well outside the joystick's dead zone
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
@@ -95,7 +97,15 @@ bool StickWalker::Step(World& world, Vec3 player, double time) {
         checkAt_ = time + kStuckAfter;
         checkFrom_ = player;
     }
-    Push(world, corners_[next_] - player);
+    // The thumb eases off when the spot is nearer than a frame's step, so a fast player (or a long frame)
+    // does not step past it again and again.
+    const Vec3 ahead = corners_[next_] - player;
+    const float step = glm::length(Flat(player - lastPlayer_));
+    lastPlayer_ = player;
+    float push = 1;
+    if (next_ == cornerCount_ - 1 && step > 1e-3f)
+        push = std::clamp(glm::length(Flat(ahead)) / step, kSlowest, 1.0f);
+    Push(world, ahead, push);
     return false;
 }
 
@@ -104,7 +114,7 @@ void StickWalker::Stop(World& world) {
     walking_ = false;
 }
 
-void StickWalker::Push(World& world, Vec3 worldDirection) {
+void StickWalker::Push(World& world, Vec3 worldDirection, float deflection) {
     Vec3 d = Flat(worldDirection);
     if (glm::length(d) < 1e-4f) return;
     d = glm::normalize(d);
@@ -112,7 +122,7 @@ void StickWalker::Push(World& world, Vec3 worldDirection) {
     Vec2 stick{d.x, d.z};
     if (const Camera* camera = Camera::Main(world))
         stick = Vec2(glm::dot(d, camera->flatRight()), glm::dot(d, camera->flatForward()));
-    if (glm::length(stick) > 1e-4f) stick = glm::normalize(stick);
+    if (glm::length(stick) > 1e-4f) stick = glm::normalize(stick) * deflection;
     Input& input = world.GetOrCreate<Input>();
     const JoystickView view = input.joystickView();
     if (!fingerDown_ || !view.active) input.PushPointer(kThumb, view.center, PointerAction::Down);

@@ -36,7 +36,7 @@ public:
 
 private:
     void Plan(World& world, Vec3 from);
-    void Push(World& world, Vec3 worldDirection);
+    void Push(World& world, Vec3 worldDirection, float deflection = 1);
     void Lift(World& world);
 
     Vec3 corners_[kMaxCorners];
@@ -50,6 +50,7 @@ private:
     int stuckChecks_ = 0;
     double sidestepUntil_ = -1;  // [s]
     Vec3 sidestep_{0};
+    Vec3 lastPlayer_{0};  // where the last step began
 };
 
 // Stuck: a walk that moves less than kStuckMoved in kStuckAfter plans again from where the player

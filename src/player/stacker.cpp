@@ -9,6 +9,7 @@
 
 namespace {
 constexpr float kSamePlace = 1e-10f;  // squared distance under which an item already sits in its slot
+constexpr int kUsualPile = 64;        // items a pile takes before its holder's child list has to grow
 
 bool Differs(Vec3 a, Vec3 b) {
     const Vec3 d = a - b;
@@ -17,6 +18,7 @@ bool Differs(Vec3 a, Vec3 b) {
 }  // namespace
 
 void Stacker::FirstTick() {
+    if (collector) collector->ReserveChildren(std::max(kUsualPile, collector->childCount()));
     if (haveWobblinger && collector) {
         GameController* gc = GameController::instance;
         if (gc && gc->wobbleStackersCollector)

@@ -178,6 +178,8 @@ void PlayReport::OnFrame() {
     }
     if (now >= nextHourAt_) {
         residentByHour_.push_back(ResidentMebibytes());
+        heapByHour_.push_back(HeapInUseMebibytes());
+        objectsByHour_.push_back(world_->objectCount());
         nextHourAt_ += kHourSeconds;
     }
 }
@@ -270,6 +272,9 @@ bool PlayReport::AddTo(nlohmann::json& report, const std::string& reportPath, st
     Json& timing = report["timing"];
     timing["resident_mib_by_game_hour"] = residentByHour_;
     timing["resident_mib_at_end"] = ResidentMebibytes();
+    timing["heap_mib_by_game_hour"] = heapByHour_;
+    timing["heap_mib_at_end"] = HeapInUseMebibytes();
+    report["objects_by_game_hour"] = objectsByHour_;  // the same in every run: a leak of objects shows here
 
     log_.title = "money +" + std::to_string(earned_) + " / -" + std::to_string(spent_) +
                  ", students admitted " + std::to_string(admitted_) + ", served " + std::to_string(served_) +

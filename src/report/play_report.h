@@ -94,5 +94,6 @@ private:
     long admitted_ = 0, served_ = 0;
 
     Stretch longest_, open_;
-    std::vector<double> residentByHour_;  ///< [MiB] at the end of each game hour
+    std::vector<double> residentByHour_, heapByHour_;  ///< [MiB] at the end of each game hour
+    std::vector<size_t> objectsByHour_;                ///< scene objects alive then
 };

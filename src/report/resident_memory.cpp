@@ -4,6 +4,10 @@
 
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 double ResidentMebibytes() {
     FILE* f = std::fopen("/proc/self/statm", "r");
     if (!f) return 0;
@@ -13,4 +17,13 @@ double ResidentMebibytes() {
     const long page = sysconf(_SC_PAGESIZE);
     return read && page > 0 ? static_cast<double>(resident) * static_cast<double>(page) / (1024.0 * 1024.0)
                             : 0;
+}
+
+double HeapInUseMebibytes() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0;
+#endif
 }

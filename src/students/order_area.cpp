@@ -63,6 +63,8 @@ void OrderArea::FirstTick() {
     activeCustomersList.reserve(static_cast<size_t>(QueuePointCount()));
     for (int i = 0; i < QueuePointCount(); ++i) customersPoints->GetChild(i)->ReserveChildren(1);
     shignitMyofiStudentebi.reserve(kInsideListRoom);
+    if (Transform* inside = shignitMyofiStudentebisParent.Get())
+        inside->ReserveChildren(static_cast<int>(kInsideListRoom));
     StartRoutine(Spawning());
 }
 

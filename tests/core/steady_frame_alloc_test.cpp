@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/school_scene.h"
+#include "rooms/magida_controller.h"
+#include "rooms/room_controller.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -87,6 +89,116 @@ TEST(SteadyFrames, WalkingPickingUpAndCarryingAllocateNothing) {
     const TemplatePool::Stats pools = s.world.pool().stats();
     EXPECT_GT(pools.copies, 0);
     EXPECT_EQ(pools.grown, 0) << "the scene reserves enough footsteps and pick-up effects for a walk";
+    EXPECT_EQ(s.Problems(), std::vector<std::string>{});
+}
+
+// Counts the allocations of each frame once `counting` is on, keeping the first few offenders.
+struct FrameCounter {
+    explicit FrameCounter(School& school) : s(school) {}
+    School& s;
+    bool counting = false;
+    float t = 0;  ///< [s] of game time
+    uint64_t counted = 0;
+    int frames = 0;
+    std::vector<std::string> offenders;  // filled after the frame, outside the count
+
+    void Frame() {
+        const uint64_t before = alloc_counter::Count();
+        s.world.Frame(School::kDt, School::kDt);
+        const uint64_t made = alloc_counter::Count() - before;
+        t += School::kDt;
+        if (!counting) return;
+        ++frames;
+        if (made == 0) return;
+        counted += made;
+        if (offenders.size() < 10)
+            offenders.push_back(std::to_string(made) + " at " + std::to_string(t) + " s");
+    }
+    /// Steers the player onto the object at `path` (through the floor points `via`), then stands there
+    /// until `done` holds; false after a minute of game time.
+    template <class Done>
+    bool Walk(std::vector<Vec2> via, const char* path, Done done) {
+        const Vec3 target = s.Object(path).transform().position();
+        via.push_back({target.x, target.z});
+        size_t next = 0;
+        for (float limit = t + 60; t < limit;) {
+            if (next == via.size() && done()) return true;
+            if (next < via.size()) {
+                const Vec3 at = s.player().position();
+                const Vec2 ahead = via[next] - Vec2(at.x, at.z);
+                if (glm::length(ahead) < 0.2f) {
+                    if (++next == via.size()) s.LiftFinger();
+                } else {
+                    s.Stick(glm::normalize(ahead));
+                }
+            }
+            Frame();
+        }
+        const Vec3 at = s.player().position();
+        ADD_FAILURE() << "the walk to " << path << " did not finish: the player is at (" << at.x << ", "
+                      << at.z << "), " << next << " of " << via.size() << " points passed";
+        return false;
+    }
+    template <class Done>
+    bool Until(Done done) {
+        for (float limit = t + 60; t < limit; Frame())
+            if (done()) return true;
+        return false;
+    }
+};
+
+// A save with Classroom 1 paid and the tutorial behind it: the player fills the four desks with books
+// from the shelf and stands on the entrance point; from the first admission on, the students walking
+// in, sitting down, being taught and leaving, the messy desks and the money they bring allocate nothing.
+TEST(SteadyFrames, StudentsWalkingInSittingAndLeavingAllocateNothing) {
+    School s;
+    for (const auto& [key, value] :
+         std::vector<std::pair<const char*, int>>{{"activeTutorialIndex", 12},
+                                                  {"Site_Classroom1constructionHaveItems", 50},
+                                                  {"Classroom1", 1},
+                                                  {"RamdeniStudentiShignit", 4},
+                                                  {"roomCount", 1},
+                                                  {"moneyCount", 50},
+                                                  {"Books", 0}})
+        s.store.SetInt(key, value);
+    ASSERT_TRUE(s.Start("game"));
+    // The piles are left to fill here (nobody collects them): more money and pick-up effects at once
+    // than the scene keeps ready for a player who does.
+    for (const auto& [name, count] :
+         std::vector<std::pair<const char*, int>>{{"money", 64}, {"pickup_effect", 24}})
+        s.world.pool().Reserve(*s.world.FindTemplate(name).prototype.Get(), count);
+    FrameCounter run(s);
+    for (int i = 0; i < 2; ++i) run.Frame();
+    RoomController* room = s.Object("School/GroundWing/Classroom1").GetComponent<RoomController>();
+    ASSERT_NE(room, nullptr);
+    const Transform& books = s.Object("Player/BookStack/Holder").transform();
+    ASSERT_TRUE(run.Walk({{-2, -1}, {-2, 1}, {-2, 3}, {-6.5f, 3}, {-10, 5}},
+                         "School/GroundWing/Classroom1/Shelf/BookPoint",
+                         [&] { return books.childCount() >= 4; }));
+    for (const char* desk : {"Desk1", "Desk3", "Desk4", "Desk2"}) {
+        const std::string path = std::string("School/GroundWing/Classroom1/") + desk;
+        const MagidaController* magida = s.Object(path.c_str()).GetComponent<MagidaController>();
+        ASSERT_NE(magida, nullptr) << desk;
+        ASSERT_TRUE(run.Walk({}, (path + "/GiveBook").c_str(), [&] { return !magida->needBook; }));
+    }
+    ASSERT_TRUE(run.Walk({{-6, 3}, {-2, 3}, {-2, 1}, {-2, -1}}, "School/Entrance/Point",
+                         [&] { return !room->students.empty(); }));
+    run.counting = true;
+    ASSERT_TRUE(run.Until([&] { return room->students.size() == 4; })) << "four students are let in";
+    s.LiftFinger();
+    ASSERT_TRUE(run.Until([&] {
+        for (const Ref<MagidaController>& desk : room->magidaControllers)
+            if (!desk->hasStudent) return false;
+        return true;
+    })) << "a student sits at every desk";
+    ASSERT_TRUE(run.Until([&] { return room->dirtyRoom; })) << "the lesson leaves the desks messy";
+    ASSERT_TRUE(run.Until([&] { return room->students.empty(); })) << "the students leave";
+    for (int i = 0; i < 100; ++i) run.Frame();
+    std::printf("steady frames with students: %llu allocations in %d frames of %.0f ms\n",
+                static_cast<unsigned long long>(run.counted), run.frames, School::kDt * 1000);
+    EXPECT_EQ(run.counted, 0u) << "allocations in steady frames (count at game time): "
+                               << ::testing::PrintToString(run.offenders);
+    EXPECT_EQ(s.world.pool().stats().grown, 0) << "the pools reserved above hold every copy at once";
     EXPECT_EQ(s.Problems(), std::vector<std::string>{});
 }
 

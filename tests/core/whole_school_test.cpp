@@ -1,9 +1,10 @@
 // The whole school of the real game scene, from seeded saves: each build site after the tutorial's is
 // shown by the one before it and opens what it names; paths lead into each new room through its door once
 // it is built, and not before; with everything paid a student let in walks on the real navigation mesh up
-// the stairs and through Hallway B to a desk of Classroom 4; a restart from a save taken half-way finds
-// every paid amount, opened room, upgrade level, money and the exchange's pile where they were; F6 shows it
-// all from above.
+// the stairs and through Hallway B to a desk of Classroom 4; every classroom teaches four students who pay
+// at its door and leaves the room to tidy; the walls of each new room lower while the player is inside; a
+// restart from a save taken half-way finds every paid amount, opened room, upgrade level, money and the
+// exchange's pile where they were; F6 shows it all from above.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,14 +21,15 @@
 #include "platform/input/input.h"
 #include "platform/nav/nav_area.h"
 #include "platform/nav/navigation.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 #include "player/stacker.h"
-#include "presentation/overview_camera.h"
 #include "rooms/hallway_controller.h"
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"
 #include "students/customer.h"
+#include "students/fulis_damyreli.h"
 #include "students/money_pile.h"
 #include "students/room_manager.h"
 
@@ -303,6 +305,97 @@ TEST(WholeSchool, ARestartFromAHalfBuiltSchoolFindsEverythingWhereItWas) {
     EXPECT_FALSE(open("School/NavAreas/Classroom3"));
     EXPECT_FALSE(open("School/NavAreas/HallwayB"));
     EXPECT_EQ(again.Problems(), std::vector<std::string>{});
+}
+
+// A player who takes books at a shelf and steps on to a desk must enter the desk's point afresh: standing
+// at the shelf inside a desk's point, it would never be entered, and that desk would take no book.
+TEST(WholeSchool, NoClassroomsShelfPointReachesIntoADesksBookPoint) {
+    School s;
+    SeedPaid(s, kSiteCount);
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(kRestoreFrames);
+    const float reach = s.Object("Player").GetComponent<SphereCollider>()->radius;
+    for (const char* room : {"School/GroundWing/Classroom1", "School/MiddleWing/Classroom2",
+                             "School/MiddleWing/Classroom3", "School/NorthWing/Classroom4"}) {
+        const Vec3 shelf = s.Object((std::string(room) + "/Shelf/BookPoint").c_str()).transform().position();
+        for (const char* desk : {"Desk1", "Desk2", "Desk3", "Desk4"}) {
+            GameObject& point = s.Object((std::string(room) + "/" + desk + "/GiveBook").c_str());
+            const Vec3 at = point.transform().position();
+            const float apart = glm::length(Vec2(at.x - shelf.x, at.z - shelf.z));
+            EXPECT_GT(apart, reach + point.GetComponent<SphereCollider>()->radius + 0.1f)
+                << room << " " << desk;
+        }
+    }
+}
+
+/// Puts a book on each of a classroom's four desks from its own shelf, as the player does.
+void StockDesks(School& s, const std::string& room) {
+    const Transform& books = s.Object("Player/BookStack/Holder").transform();
+    ASSERT_TRUE(StandOn(s, room + "/Shelf/BookPoint", 10, [&] { return books.childCount() == 4; })) << room;
+    for (const char* desk : {"Desk1", "Desk2", "Desk3", "Desk4"}) {
+        const MagidaController* magida =
+            s.Object((room + "/" + desk).c_str()).GetComponent<MagidaController>();
+        ASSERT_NE(magida, nullptr);
+        ASSERT_TRUE(StandOn(s, room + "/" + desk + "/GiveBook", 5, [&] { return !magida->needBook; }))
+            << room << " " << desk;
+    }
+    s.Frames(10);  // the last book lands
+}
+
+TEST(WholeSchool, EveryClassroomTeachesFourStudentsWhoPayAtTheDoorAndLeaveTheRoomToTidy) {
+    struct Case {
+        const char* room;
+        int price;  // admission and, per leaving student, the dropper's
+    };
+    for (const Case& c : {Case{"School/GroundWing/Classroom1", 5}, Case{"School/MiddleWing/Classroom2", 6},
+                          Case{"School/MiddleWing/Classroom3", 7}, Case{"School/NorthWing/Classroom4", 8}}) {
+        School s;
+        SeedPaid(s, kSiteCount);
+        ASSERT_TRUE(s.Start("game"));
+        s.Frames(kRestoreFrames);
+        const std::string room = c.room;
+        RoomController* r = s.Object(c.room).GetComponent<RoomController>();
+        ASSERT_NE(r, nullptr);
+        StockDesks(s, room);
+        ASSERT_EQ(r->wignianiMagida, 4) << c.room;
+
+        const Stacker* entrancePile = s.Object("School/Entrance/MoneyPile").GetComponent<Stacker>();
+        ASSERT_TRUE(StandOn(s, "School/Entrance/Point", 30, [&] { return r->students.size() == 4; }))
+            << c.room;
+        s.player().SetPosition({1, 0, -5});
+        const FulisDamyreli* dropper = s.Object((room + "/Dropper").c_str()).GetComponent<FulisDamyreli>();
+        ASSERT_NE(dropper, nullptr);
+        const Stacker* pile = dropper->fuliStacker.Get();
+        bool taught = false;
+        for (float t = 0; t < 90 && !(taught && r->students.empty() && !r->startSwavling); t += School::kDt) {
+            s.Frames(1);
+            taught = taught || r->startSwavling;
+        }
+        ASSERT_TRUE(taught) << c.room << ": a lesson ran";
+        EXPECT_TRUE(r->students.empty()) << c.room << ": the students have left";
+        s.Frames(100);  // the last coins land
+        EXPECT_EQ(PileCount(entrancePile), 4 * c.price) << c.room << ": four admissions";
+        EXPECT_EQ(PileCount(pile), 4 * c.price) << c.room << ": every leaving student passed the dropper";
+        EXPECT_TRUE(r->dirtyRoom) << c.room;
+        EXPECT_TRUE(s.Active((room + "/DeskTidyPoint").c_str())) << c.room;
+
+        // Tidied as in Classroom 1: the desks (their point goes), the board and the shelf (their signs go).
+        const struct {
+            const char* point;
+            const char* gone;
+        } tidy[] = {{"/DeskTidyPoint", "/DeskTidyPoint"},
+                    {"/Board/TidyPoint", "/Board/Sign"},
+                    {"/Shelf/TidyPoint", "/Shelf/Sign"}};
+        for (const auto& t : tidy) {
+            const std::string gone = room + t.gone;
+            EXPECT_TRUE(StandOn(s, room + t.point, 10, [&] { return !s.Active(gone.c_str()); }))
+                << room + t.point;
+        }
+        s.Frames(2);
+        EXPECT_FALSE(r->dirtyRoom) << c.room;
+        EXPECT_EQ(r->dalagebuli, 3) << c.room;
+        EXPECT_EQ(s.Problems(), std::vector<std::string>{}) << c.room;
+    }
 }
 
 /// Scale of a wall's panel along y: 1 standing, 0.1 lowered.

@@ -289,3 +289,32 @@ TEST(FxRegistry, ParticleEffectIsRegistered) {
 }
 
 }  // namespace
+namespace {
+
+// One-shot effects spawned now and then from a template, as pick-ups make them: each one goes when
+// its particles are gone, also a copy reused after it left the simulation's list as its last entry.
+TEST_F(FxTest, EverySpawnedOneShotCopyGoesWhenDone) {
+    GameObject* prototype = nullptr;
+    Make(
+        [](ParticleEffect& e) {
+            e.destroyWhenDone = true;
+            e.playOnEnable = true;
+            e.burstCount = 10;
+            e.lifetime = 0.35f;
+            e.duration = 0.2f;
+        },
+        &prototype);
+    prototype->transform().SetParent(&world.templateStore(), false);
+    const Template pickup{Ref<GameObject>(prototype)};
+    std::vector<Ref<GameObject>> copies;
+    for (int frame = 0; frame < 600; ++frame) {
+        const int atOnce = frame == 0                      ? 5
+                           : frame % 7 == 0 && frame < 400 ? 1
+                                                           : 0;  // a handful, then one by one
+        for (int i = 0; i < atOnce; ++i) copies.emplace_back(world.Spawn(pickup, Vec3(0), Quat(1, 0, 0, 0)));
+        world.Frame(1 / 60.0f, 1 / 60.0f);
+    }
+    for (size_t i = 0; i < copies.size(); ++i) EXPECT_FALSE(copies[i]) << "copy " << i << " is still there";
+}
+
+}  // namespace

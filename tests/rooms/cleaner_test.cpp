@@ -131,7 +131,11 @@ std::string Scene(const CleanerSetup& s) {
       { "type": "Animator", "set": )" +
            kCleanerAnimator + R"( },
       { "type": "CleanerWoman", "restingPlace": "Rest", "agent": "#self", "animator": "#self",
-        "mandziliGasasuftaveblamde": 0.5, "dalodebisDro": 9 } ] },
+        "mandziliGasasuftaveblamde": 0.5, "dalodebisDro": 9 },
+      { "type": "CleanerBroom", "animator": "#self", "broom": "#self/Broom" } ],
+    "children": [ { "name": "Broom", "active": false, "position": [0.26, 0.74, 0.36],
+      "components": [ { "type": "Shape", "kind": "Cylinder", "size": [0.05, 1.45, 0.05] } ],
+      "children": [ { "name": "Bristles", "position": [0, -0.74, 0], "components": [ { "type": "Shape" } ] } ] } ] },
   { "name": "School", "children": [
     { "name": "Classroom1", "children": [ )" +
            desks + Messy("School/Classroom1", "Board", "[3, 0, 5]", s.pointDelay) + "," +
@@ -280,6 +284,15 @@ TEST_F(CleanerTest, AWaitingTimeShorterThanTheFillSendsItOutAgainAndTheFillStill
     EXPECT_TRUE(Listed("School/Classroom1", "School/Classroom1/Board"));
     EXPECT_GE(Dispatches() - atStep, 4) << "sent to the same target every 0.2 s meanwhile";
     EXPECT_EQ(CleanerState(), "Sweep");
+    EXPECT_TRUE(Active("Cleaner/Broom")) << "held while sweeping";
+    const Quat held = Find("Cleaner/Broom")->transform().localRotation();
+    float swing = 0;  // [rad] the most it turned from there in a quarter of a stroke
+    for (int f = 0; f < static_cast<int>(0.3f / kDt); ++f) {
+        Frames(1, kDt);
+        swing = std::max(swing,
+                         glm::angle(held * glm::inverse(Find("Cleaner/Broom")->transform().localRotation())));
+    }
+    EXPECT_GT(swing, 0.05f) << "it swings with the strokes";
     ASSERT_TRUE(RunUntil([&] { return !Listed("School/Classroom1", "School/Classroom1/Board"); }, 0.6f))
         << "tidied once the 1.5 s fill completes";
     EXPECT_EQ(Room().dalagebuli, 1);
@@ -294,6 +307,7 @@ TEST_F(CleanerTest, WithNothingToCleanItWalksToItsRestingPlaceAndGoesIdle) {
     ASSERT_TRUE(RunUntil([&] { return CleanerState() == "Idle"; }, 10));
     EXPECT_TRUE(Near("Rest"));
     EXPECT_FALSE(Find("Cleaner")->GetComponent<Animator>()->GetBool("Walking"));
+    EXPECT_FALSE(Active("Cleaner/Broom")) << "put away while walking and resting";
     ASSERT_TRUE(RunUntil([&] { return !Find("Cleaner")->GetComponent<NavAgent>()->hasPath(); }, 1));
     const Vec3 there = Find("Cleaner")->transform().position();
     Seconds(1);
@@ -389,9 +403,10 @@ TEST_F(CleanerTest, ACleanerAtWorkAllocatesNothingFrameByFrame) {
 }
 
 // The game scene with every site paid and all three cleaners hired in an earlier run: each walks the real
-// mesh from its resting place to its wing's classrooms' boards and shelves, sweeps there with its broom
-// and goes back to rest.
-TEST(CleanerInTheSchool, EachWingsCleanerTidiesItsClassroomsAndGoesBackToRest) {
+// mesh from its resting place through its wing (the cafeteria's tables, the playground's toys, each
+// classroom's board, shelf and desks), stepping on every point as walker 1 and sweeping there with its
+// broom, then goes back to rest.
+TEST(CleanerInTheSchool, EachWingsCleanerTidiesItsRoomsAndGoesBackToRest) {
     School s;
     s.store.SetInt("activeTutorialIndex", 12);
     const std::pair<const char*, int> sites[] = {
@@ -406,23 +421,40 @@ TEST(CleanerInTheSchool, EachWingsCleanerTidiesItsClassroomsAndGoesBackToRest) {
 
     struct Wing {
         const char* cleaner;
-        std::vector<const char*> rooms;
+        std::vector<const char*> rooms;  // in the order their things are made messy
     };
     const Wing wings[] = {
         {"School/Cleaners/Cleaner_GroundWing", {"School/GroundWing/Classroom1"}},
+        // The tables first: left alone for 30 s they would tidy themselves.
         {"School/Cleaners/Cleaner_MiddleWing",
-         {"School/MiddleWing/Classroom2", "School/MiddleWing/Classroom3"}},
-        {"School/Cleaners/Cleaner_NorthWing", {"School/NorthWing/Classroom4"}},
+         {"School/MiddleWing/Cafeteria", "School/MiddleWing/Classroom2", "School/MiddleWing/Classroom3"}},
+        {"School/Cleaners/Cleaner_NorthWing", {"School/NorthWing/Playground", "School/NorthWing/Classroom4"}},
     };
     std::vector<RoomController*> all;
+    std::vector<TriggerPoint*> points;  // every point queued
     for (const Wing& w : wings) {
         ASSERT_TRUE(s.Active(w.cleaner)) << w.cleaner;
         for (const char* path : w.rooms) {
             RoomController& room = *s.Object(path).GetComponent<RoomController>();
             ASSERT_TRUE(s.Active(path)) << path;
             EXPECT_EQ(room.roomCleaner.Get(), s.Object(w.cleaner).GetComponent<CleanerWoman>()) << path;
-            room.dafa->CleanDown();
-            room.bookshelf->CleanDown();
+            std::vector<Dasalagebeli*> things;
+            s.Object(path).GetComponentsInChildren(things);
+            for (Dasalagebeli* thing : things)
+                if (thing != room.dafa.Get() && thing != room.bookshelf.Get()) thing->CleanDown();
+            if (room.hasMagidas) {
+                // What a lesson's end leaves: the board, the shelf, the desks' point queued, and the desks
+                // listed in the room.
+                room.dafa->CleanDown();
+                room.bookshelf->CleanDown();
+                room.roomCleaner->womanGasasuftaveblebi.emplace_back(room.magidebisDasalagebeliTrigger);
+                room.magidebisDasalagebeliTrigger->SetActive(true);
+                for (const Ref<MagidaController>& desk : room.magidaControllers)
+                    room.Gasasuftaveblebi.emplace_back(&desk->gameObject());
+            }
+            EXPECT_FALSE(room.Gasasuftaveblebi.empty()) << path;
+            for (const Ref<GameObject>& point : room.roomCleaner->womanGasasuftaveblebi)
+                points.push_back(point->GetComponent<TriggerPoint>());
             all.push_back(&room);
         }
     }
@@ -432,18 +464,24 @@ TEST(CleanerInTheSchool, EachWingsCleanerTidiesItsClassroomsAndGoesBackToRest) {
         return false;
     };
     bool swept[3] = {false, false, false};
-    for (int f = 0; f < static_cast<int>(40 / School::kDt) && messy(); ++f) {
+    for (int f = 0; f < static_cast<int>(90 / School::kDt) && messy(); ++f) {
         s.Frames(1);
         for (int w = 0; w < 3; ++w)
             swept[w] = swept[w] || s.Active((std::string(wings[w].cleaner) + "/Broom").c_str());
     }
     for (RoomController* room : all) {
-        EXPECT_TRUE(room->Gasasuftaveblebi.empty()) << room->gameObject().name << ": tidied within 40 s";
-        EXPECT_EQ(room->dalagebuli, 2) << room->gameObject().name;
+        EXPECT_TRUE(room->Gasasuftaveblebi.empty()) << room->gameObject().name << ": tidied within 90 s";
+        if (room->hasMagidas) {
+            EXPECT_FALSE(room->magidebisDasalagebeliTrigger->activeSelf()) << room->gameObject().name;
+        }
     }
+    for (const TriggerPoint* point : points)
+        EXPECT_EQ(point->activePlayerIndex, 1) << point->gameObject().name << ": stepped on by its cleaner";
     s.Frames(static_cast<int>(15 / School::kDt));
     for (int w = 0; w < 3; ++w) {
         const std::string cleaner = wings[w].cleaner;
+        EXPECT_TRUE(s.Object(cleaner.c_str()).GetComponent<CleanerWoman>()->womanGasasuftaveblebi.empty())
+            << cleaner;
         EXPECT_TRUE(swept[w]) << cleaner << ": the broom shows while it sweeps";
         const std::string rest = "School/Cleaners/Rest_" + cleaner.substr(cleaner.rfind('_') + 1);
         EXPECT_LT(glm::distance(s.Object(cleaner.c_str()).transform().position(),

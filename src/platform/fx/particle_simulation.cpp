@@ -22,10 +22,10 @@ void ParticleSimulation::Add(ParticleEffect& e) {
 void ParticleSimulation::Remove(ParticleEffect& e) {
     const size_t slot = e.rt_.systemSlot;
     if (slot == SIZE_MAX || slot >= effects_.size() || effects_[slot] != &e) return;
-    e.rt_.systemSlot = SIZE_MAX;
     effects_[slot] = effects_.back();
     effects_[slot]->rt_.systemSlot = slot;
     effects_.pop_back();
+    e.rt_.systemSlot = SIZE_MAX;  // after the move: the last one moves onto itself
 }
 
 void ParticleSimulation::Update(float dt) {

@@ -36,6 +36,7 @@ void TemplatePool::Reserve(const GameObject& source, int count) {
         if (made < 0) return;
         p.idle.push_back(made);
     }
+    world_.ReserveRoots();
 }
 
 int TemplatePool::Grow(Pool& pool, int poolIndex, const GameObject& source) {

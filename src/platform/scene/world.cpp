@@ -34,6 +34,8 @@ World::World() {
     components_.reserve(1024);
     startQueue_.reserve(256);
     destroyQueue_.reserve(256);
+    delayedCalls_.reserve(64);
+    dueCalls_.reserve(64);
 }
 
 World::~World() {
@@ -502,6 +504,7 @@ bool World::LoadSceneNow(const std::string& name, std::string& error) {
     if (!sceneLoader_(*this, name, error)) return false;
     // Activating any part of the scene later walks at most every object: size the lists for that now.
     objectLists_.Reserve(kScratchDepth, objects_.size());
+    ReserveRoots();
     return true;
 }
 
@@ -574,8 +577,18 @@ void World::TickMarked(std::vector<uint64_t>& bits, bool late) {
 }
 
 void World::ScheduleCall(Component& target, std::string_view method, float delay) {
-    delayedCalls_.push_back(
-        {Ref<Component>(&target), std::string(method), clock_.time + std::max(0.0f, delay)});
+    delayedCalls_.push_back({Ref<Component>(&target), CallName(method), clock_.time + std::max(0.0f, delay)});
+}
+
+uint32_t World::CallName(std::string_view method) {
+    for (size_t i = 0; i < callNames_.size(); ++i)
+        if (callNames_[i] == method) return static_cast<uint32_t>(i);
+    callNames_.emplace_back(method);
+    return static_cast<uint32_t>(callNames_.size() - 1);
+}
+
+void World::ReserveRoots() {
+    if (roots_.capacity() < objects_.size()) roots_.reserve(objects_.size());
 }
 
 void World::RunDelayedCalls() {
@@ -593,11 +606,12 @@ void World::RunDelayedCalls() {
     for (DelayedCall& call : due) {
         Component* c = call.target.Get();
         if (!c) continue;
-        if (!types.invoke || !types.invoke(*c, call.method)) {
+        const std::string& method = callNames_[call.method];
+        if (!types.invoke || !types.invoke(*c, method)) {
             const Component& comp = *c;
             const char* name = types.typeName ? types.typeName(comp) : nullptr;
             Log::Warning(Format("Invoke: %s has no bound method %s without arguments",
-                                name ? name : typeid(comp).name(), call.method.c_str()));
+                                name ? name : typeid(comp).name(), method.c_str()));
         }
     }
     due.clear();

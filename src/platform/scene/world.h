@@ -190,6 +190,9 @@ private:
     void TickMarked(std::vector<uint64_t>& bits, bool late);
     void RunServices(FramePhase phase);
     void RunDelayedCalls();
+    uint32_t CallName(std::string_view method);
+    /// Room in the root list for every object there is, so waking pooled copies at the root never grows it.
+    void ReserveRoots();
     void PerformSceneLoad();
     void UnloadScene();
 
@@ -214,11 +217,12 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     struct DelayedCall {
         Ref<Component> target;
-        std::string method;
+        uint32_t method;  // index in callNames_
         double at;
     };
     std::vector<DelayedCall> delayedCalls_;
     std::vector<DelayedCall> dueCalls_;
+    std::vector<std::string> callNames_;  // every method name ever scheduled, kept so calls copy no text
     std::vector<std::unique_ptr<Service>> services_;
     std::vector<std::type_index> serviceTypes_;
     std::array<std::vector<Service*>, kFramePhaseCount> phaseHooks_;
