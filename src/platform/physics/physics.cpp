@@ -356,7 +356,8 @@ void Physics::FinishStep() {
 bool Physics::Eligible(const Entry& e, LayerMask mask, bool includeTriggers) const {
     if (e.state != Entry::State::Live) return false;
     const Collider& c = *e.collider;
-    return c.isActiveAndEnabled() && (includeTriggers || !c.isTrigger) && mask.Contains(c.gameObject().layer);
+    // The trigger flag first: it is on the collider, the rest needs its object.
+    return (includeTriggers || !c.isTrigger) && c.isActiveAndEnabled() && mask.Contains(c.gameObject().layer);
 }
 
 int Physics::Overlap(const WorldShape& query, LayerMask mask, std::vector<Collider*>& out,
