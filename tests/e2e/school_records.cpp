@@ -97,9 +97,13 @@ void ReadObjects(const Json& objects, const std::string& parentName, SchoolScene
             scene.rooms.push_back(
                 {name, room->value("hasMagidas", false), room->value("ramdenStudentsItevs", 0)});
         if (Component(o, "HallwayController")) scene.hallways.push_back(name);
-        if (const Json* site = Component(o, "Construction"))
-            scene.sites.push_back({parentName, site->value("constructionPrice", 0),
-                                   site->value("needsUnlock", false), site->value("unlockLevelIndex", 0)});
+        if (const Json* site = Component(o, "Construction")) {
+            const auto ref = site->find("builtObject");
+            const std::string built = ref != site->end() && ref->is_string() ? ref->get<std::string>() : "";
+            scene.sites.push_back({parentName, built.substr(built.rfind('/') + 1),
+                                   site->value("constructionPrice", 0), site->value("needsUnlock", false),
+                                   site->value("unlockLevelIndex", 0)});
+        }
         if (const Json* gm = Component(o, "GameManager")) {
             for (const Json& row : gm->value("upgradeStats", Json::array()))
                 scene.upgradeRows.push_back({row.value("name", ""), row.value("prices", std::vector<int>{})});

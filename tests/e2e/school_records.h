@@ -40,6 +40,7 @@ struct SchoolScene {
     };
     struct Site {
         std::string parent;  ///< the name of the site's parent object: the stem of its keys
+        std::string built;   ///< the name of the object it shows when paid (a room, a hallway, ...)
         int price = 0;
         bool needsUnlock = false;
         int unlockLevelIndex = 0;
