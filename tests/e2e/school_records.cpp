@@ -40,7 +40,7 @@ SaveSnapshot ReadSaveSnapshot(const std::string& dataDir) {
     sqlite3* db = nullptr;
     const std::string path = (copy / "save.sqlite3").string();
     if (!fs::exists(path)) {
-        snap.integrity = "no save.sqlite3";
+        snap.integrity = "ok";  // a game stopped before it opened its save: an empty one
     } else if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         snap.integrity = std::string("open: ") + sqlite3_errmsg(db);
     } else {
@@ -62,8 +62,9 @@ SaveSnapshot ReadSaveSnapshot(const std::string& dataDir) {
                     v.text = reinterpret_cast<const char*>(t);
                 snap.values[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = v;
             }
-        } else {
-            snap.integrity += std::string("; no prefs table: ") + sqlite3_errmsg(db);
+        } else if (std::string(sqlite3_errmsg(db)) != "no such table: prefs") {
+            // No table yet is a game stopped before its first write: an empty save.
+            snap.integrity += std::string("; ") + sqlite3_errmsg(db);
         }
         sqlite3_finalize(stmt);
     }

@@ -18,7 +18,7 @@ struct SavedValue {
 
 /// The save file of a data dir, read from a copy (the game's own file, with its log, stays as it is for
 /// the next start). `integrity` is the answer of PRAGMA integrity_check ("ok" for a sound file), or
-/// the error met on the way.
+/// the error met on the way. A missing file or table reads as an empty save ("ok", no values).
 struct SaveSnapshot {
     std::string integrity;
     std::map<std::string, SavedValue> values;
