@@ -159,7 +159,8 @@ TEST(KillAndResume, KilledFiveTimesAtRandomMomentsTheGameLosesNothingAndStillOpe
     for (const SchoolScene::Room& room : scene.rooms) EXPECT_EQ(done.Int(room.name), 1) << room.name;
     for (const std::string& hallway : scene.hallways) EXPECT_EQ(done.Int(hallway), 1) << hallway;
 
-    // No start found the file damaged, and no room or step was reported twice over all the runs.
+    // No start found the file damaged, and no room or step was reported twice over all the runs (the
+    // analytics file goes on from run to run).
     for (const fs::directory_entry& f : fs::directory_iterator(data))
         EXPECT_EQ(f.path().filename().string().find(".corrupt"), std::string::npos) << f.path();
     EXPECT_EQ(ReadFile(data + "/game.log").find("[error]"), std::string::npos);
@@ -167,6 +168,7 @@ TEST(KillAndResume, KilledFiveTimesAtRandomMomentsTheGameLosesNothingAndStillOpe
     int lastIndex = 0;
     const std::regex room("RoomOpened: Room Index: (\\d+) Room Name: (.+)");
     for (const Json& e : ReadAnalytics(data)) {
+        EXPECT_TRUE(e.is_object()) << "a line of the analytics file torn by a kill";
         const std::string id = e.is_object() ? e.value("id", "") : "";
         std::smatch m;
         if (std::regex_match(id, m, room)) {
