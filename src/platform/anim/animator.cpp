@@ -209,6 +209,7 @@ void Animator::Compile() {
         fresh.params.swap(r.params);
         fresh.conds.swap(r.conds);
         fresh.transitions.swap(r.transitions);
+        fresh.transitionOrder.swap(r.transitionOrder);
         fresh.serial = r.serial + 1;
         r = std::move(fresh);
     }
@@ -218,6 +219,7 @@ void Animator::Compile() {
     r.states.clear();
     r.conds.clear();
     r.transitions.clear();
+    r.transitionOrder.clear();
     std::string path;  // only for warnings
     auto where = [&] {
         if (path.empty()) path = transform().Path();
@@ -299,6 +301,16 @@ void Animator::Compile() {
         tr.condEnd = static_cast<uint32_t>(r.conds.size());
         r.transitions.push_back(tr);
     }
+    auto addFrom = [&](int from) {
+        for (size_t i = 0; i < r.transitions.size(); ++i)
+            if (r.transitions[i].from == from) r.transitionOrder.push_back(static_cast<uint32_t>(i));
+        return static_cast<uint32_t>(r.transitionOrder.size());
+    };
+    r.anyEnd = addFrom(-1);
+    for (size_t s = 0; s < r.states.size(); ++s) {
+        r.states[s].transitionBegin = static_cast<uint32_t>(r.transitionOrder.size());
+        r.states[s].transitionEnd = addFrom(static_cast<int>(s));
+    }
     r.defaultState = 0;
     if (!set.defaultState.empty()) {
         const int first = FindState(set.defaultState);
@@ -350,9 +362,11 @@ int Animator::PickTransition(double prev, double now) const {
     const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
     for (int pass = 0; pass < 2; ++pass) {
         const int from = pass == 0 ? -1 : rt_.state;
-        for (size_t i = 0; i < rt_.transitions.size(); ++i) {
+        const uint32_t begin = pass == 0 ? 0 : s.transitionBegin;
+        const uint32_t end = pass == 0 ? rt_.anyEnd : s.transitionEnd;
+        for (uint32_t k = begin; k < end; ++k) {
+            const uint32_t i = rt_.transitionOrder[k];
             const TransRt& t = rt_.transitions[i];
-            if (t.from != from) continue;
             if (from < 0 && t.to == rt_.state && !t.toSelf) continue;
             if (t.hasExitTime && !ExitReached(t, s, prev, now)) continue;
             bool all = true;

@@ -69,6 +69,7 @@ private:
         bool loop;
         PoseKind pose;
         uint32_t eventBegin, eventEnd;
+        uint32_t transitionBegin = 0, transitionEnd = 0;  // its own transitions in transitionOrder
     };
     struct EventRt {
         double time;
@@ -107,6 +108,10 @@ private:
         std::vector<ParamRt> params;
         std::vector<CondRt> conds;
         std::vector<TransRt> transitions;
+        // Indices into transitions: those from any state first, then each state's own, each in the
+        // set's order, so an update looks only at the ones that can leave the current state.
+        std::vector<uint32_t> transitionOrder;
+        uint32_t anyEnd = 0;  // transitionOrder[0, anyEnd) come from any state
         int defaultState = 0;
         int state = 0;
         double time = 0;            // seconds into the current state

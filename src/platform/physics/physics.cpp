@@ -16,19 +16,20 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 uint32_t FirstOf(uint64_t pair) { return static_cast<uint32_t>(pair >> 32); }
 uint32_t SecondOf(uint64_t pair) { return static_cast<uint32_t>(pair & 0xffffffffu); }
 
-// Bitwise equality of two blocks of floats, unrolled and without a branch per float.
-template <size_t... I>
-bool SameWords(const uint64_t* a, const uint64_t* b, std::index_sequence<I...>) {
-    return ((... | (a[I] ^ b[I]))) == 0;
+// The browser build's standard library has no std::bit_cast.
+inline uint32_t BitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
 }
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    static_assert(sizeof(T) % 8 == 0 && std::is_trivially_copyable_v<T>);
-    constexpr size_t n = sizeof(T) / 8;
-    uint64_t wa[n], wb[n];
-    std::memcpy(wa, &a, sizeof(T));
-    std::memcpy(wb, &b, sizeof(T));
-    return SameWords(wa, wb, std::make_index_sequence<n>());
+
+// Bitwise equality of two arrays of floats, float by float as they were just written (one wide load
+// over several fresh stores stalls); they are nearly always equal, so the early exit costs nothing.
+template <size_t N>
+bool SameFloats(const std::array<float, N>& a, const std::array<float, N>& b) {
+    for (size_t i = 0; i < N; ++i)
+        if (BitsOf(a[i]) != BitsOf(b[i])) return false;
+    return true;
 }
 
 // Overlap along y and along `u`, the floor axis that is not the sweep axis. No branches: the outcomes
@@ -36,6 +37,9 @@ bool SameBits(const T& a, const T& b) {
 inline bool OverlapsAcross(const Aabb& a, const Aabb& b, int u) {
     return (int(a.min.y <= b.max.y) & int(b.min.y <= a.max.y) & int(a.min[u] <= b.max[u]) &
             int(b.min[u] <= a.max[u])) != 0;
+}
+inline bool OverlapsAcross(const Aabb& a, float minY, float maxY, float minU, float maxU, int u) {
+    return (int(a.min.y <= maxY) & int(minY <= a.max.y) & int(a.min[u] <= maxU) & int(minU <= a.max[u])) != 0;
 }
 
 bool Related(const GameObject& a, const GameObject& b) {
@@ -52,7 +56,7 @@ Physics::Physics(World& world) : world_(world) {
     constexpr size_t kStart = 256;
     entries_.reserve(kStart);
     shapes_.reserve(kStart);
-    inputs_.reserve(kStart);
+    fields_.reserve(kStart);
     bounds_.reserve(kStart);
     order_.reserve(kStart);
     openTriggers_.reserve(kStart);
@@ -79,7 +83,7 @@ void Physics::Register(Collider& c) {
         slot = static_cast<uint32_t>(entries_.size());
         entries_.emplace_back();
         shapes_.emplace_back();
-        inputs_.emplace_back();
+        fields_.emplace_back();
         bounds_.emplace_back();
     }
     Entry& e = entries_[slot];
@@ -185,23 +189,23 @@ void Physics::UpdateShape(uint32_t slot) {
     const Collider& c = *e.collider;
     const Transform& t = c.transform();
     const Collider::ShapeFields fields = c.shapeFields();
-    if (e.shaped && t.PoseUnchangedSince(e.shapedAt) && SameBits(fields, inputs_[slot].fields)) return;
-    // Most colliders stand still: recompute only when the pose or a field changed.
-    const ShapeInputs now{WorldPoseOf(t), fields};
-    static_assert(sizeof(ShapeInputs) == 20 * sizeof(float), "no padding to compare");
-    if (!e.shaped || !SameBits(now, inputs_[slot])) {
-        inputs_[slot] = now;
-        shapes_[slot] = c.ShapeAt(now.pose);
-        bounds_[slot] = shapes_[slot].bounds();
-        e.shaped = true;
-    }
+    // Most colliders stand still: recompute only when a transform up the chain or a field changed.
+    if (e.shaped && t.PoseUnchangedSince(e.shapedAt) && SameFloats(fields, fields_[slot])) return;
+    fields_[slot] = fields;
+    shapes_[slot] = c.ShapeAt(WorldPoseOf(t));
+    bounds_[slot] = shapes_[slot].bounds();
+    e.shaped = true;
     e.shapedAt = world_.poseClock();
 }
 
 void Physics::SortAlongAxis() {
     while (order_.size() < entries_.size())
-        order_.push_back({kUnsorted, static_cast<uint32_t>(order_.size())});
-    for (SortKey& k : order_) k.min = entries_[k.slot].active ? bounds_[k.slot].min[axis_] : kUnsorted;
+        order_.push_back({kUnsorted, static_cast<uint32_t>(order_.size()), false});
+    for (SortKey& k : order_) {
+        const Entry& e = entries_[k.slot];
+        k.min = e.active ? bounds_[k.slot].min[axis_] : kUnsorted;
+        k.trigger = e.trigger;
+    }
     auto less = [](const SortKey& a, const SortKey& b) { return a.min < b.min; };
     if (std::exchange(resort_, false)) {
         std::sort(order_.begin(), order_.end(), less);
@@ -232,8 +236,9 @@ void Physics::Sweep() {
         const uint32_t slot = k.slot;
         const Aabb& b = bounds_[slot];
         const float max = b.max[axis_];
-        if (!entries_[slot].trigger) {
-            openSolids_.push_back({max, slot});
+        const Open self{max, slot, b.min.y, b.max.y, b.min[across], b.max[across]};
+        if (!k.trigger) {
+            openSolids_.push_back(self);
             continue;
         }
         size_t count = CollectOpen(openTriggers_, b, k.min, across, found, 0);
@@ -242,11 +247,10 @@ void Physics::Sweep() {
             const SortKey next = order_[ahead];
             if (next.min > max) break;  // also stops at the unsorted tail
             found[count] = next.slot;
-            count +=
-                size_t(!entries_[next.slot].trigger) & size_t(OverlapsAcross(b, bounds_[next.slot], across));
+            count += size_t(!next.trigger) & size_t(OverlapsAcross(b, bounds_[next.slot], across));
         }
         for (size_t n = 0; n < count; ++n) TestPair(slot, found[n]);
-        openTriggers_.push_back({max, slot});
+        openTriggers_.push_back(self);
     }
     std::sort(current_.begin(), current_.end());
 }
@@ -255,14 +259,23 @@ size_t Physics::CollectOpen(std::vector<Open>& open, const Aabb& b, float min, i
                             size_t count) {
     // Drops what ended before `min` (it cannot touch anything later); what stays overlaps along the
     // sweep axis, so only the other two need a look.
-    size_t keep = 0;
-    for (size_t k = 0; k < open.size(); ++k) {
+    // Up to the first that ended nothing moves; from there on, what stays closes up the gaps.
+    const size_t n = open.size();
+    size_t k = 0;
+    for (; k < n; ++k) {
+        const Open& o = open[k];
+        if (o.max < min) break;
+        found[count] = o.slot;
+        count += size_t(OverlapsAcross(b, o.minY, o.maxY, o.minU, o.maxU, across));
+    }
+    size_t keep = k;
+    for (; k < n; ++k) {
         const Open o = open[k];
         const bool stays = o.max >= min;
         open[keep] = o;
         keep += stays;
         found[count] = o.slot;
-        count += size_t(stays) & size_t(OverlapsAcross(b, bounds_[o.slot], across));
+        count += size_t(stays) & size_t(OverlapsAcross(b, o.minY, o.maxY, o.minU, o.maxU, across));
     }
     open.resize(keep);
     return count;
@@ -350,7 +363,8 @@ void Physics::FinishStep() {
 bool Physics::Eligible(const Entry& e, LayerMask mask, bool includeTriggers) const {
     if (e.state != Entry::State::Live) return false;
     const Collider& c = *e.collider;
-    return c.isActiveAndEnabled() && (includeTriggers || !c.isTrigger) && mask.Contains(c.gameObject().layer);
+    // The trigger flag first: it is on the collider, the rest needs its object.
+    return (includeTriggers || !c.isTrigger) && c.isActiveAndEnabled() && mask.Contains(c.gameObject().layer);
 }
 
 int Physics::Overlap(const WorldShape& query, LayerMask mask, std::vector<Collider*>& out,
@@ -409,8 +423,9 @@ void Physics::GatherSolids(const Aabb& region, LayerMask mask, const Collider& s
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         if (!Eligible(e, mask, false) || e.collider == &self) continue;
-        if (e.collider->transform().IsChildOf(own)) continue;  // its own parts never block it
         UpdateShape(i);
-        if (bounds_[i].Overlaps(region)) out.push_back(shapes_[i]);
+        if (!bounds_[i].Overlaps(region)) continue;
+        if (e.collider->transform().IsChildOf(own)) continue;  // its own parts never block it
+        out.push_back(shapes_[i]);
     }
 }

@@ -62,22 +62,20 @@ private:
         Collider* ghost = nullptr;  // stands in for a destroyed collider in its exits
         State state = State::Free;
         bool release = false;   // destroyed before this step: exits go out now, then the slot is freed
-        bool shaped = false;    // shapes_ and inputs_ hold its shape
+        bool shaped = false;    // shapes_ and fields_ hold its shape
         uint64_t shapedAt = 0;  // the world's pose clock when the shape was last found current
         bool active = false;
         bool trigger = false;
     };
-    struct ShapeInputs {  // what shapes_[slot] was computed from
-        WorldPose pose;
-        Collider::ShapeFields fields;
-    };
     struct SortKey {
         float min;
         uint32_t slot;
+        bool trigger;  // entries_[slot].trigger, at hand for the sweep
     };
-    struct Open {
+    struct Open {  // a collider whose extent along the sweep axis has not ended yet
         float max;
         uint32_t slot;
+        float minY, maxY, minU, maxU;  // its bounds across the sweep axis, read in turn with the rest
     };
     struct Event {
         uint64_t pair;
@@ -108,7 +106,7 @@ private:
     World& world_;
     std::vector<Entry> entries_;  // by slot
     std::vector<WorldShape> shapes_;
-    std::vector<ShapeInputs> inputs_;
+    std::vector<Collider::ShapeFields> fields_;  // what shapes_ were made from besides the pose
     std::vector<Aabb> bounds_;
     std::vector<uint32_t> freeSlots_;
     std::vector<SortKey> order_;  // every slot, sorted by its bounds' minimum along axis_
