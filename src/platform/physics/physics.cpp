@@ -1,8 +1,8 @@
 #include "platform/physics/physics.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -18,10 +18,15 @@ uint32_t SecondOf(uint64_t pair) { return static_cast<uint32_t>(pair & 0xfffffff
 
 // Bitwise equality of two arrays of floats, float by float as they were just written (one wide load
 // over several fresh stores stalls); they are nearly always equal, so the early exit costs nothing.
+inline uint32_t BitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
 template <size_t N>
 bool SameFloats(const std::array<float, N>& a, const std::array<float, N>& b) {
     for (size_t i = 0; i < N; ++i)
-        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+        if (BitsOf(a[i]) != BitsOf(b[i])) return false;
     return true;
 }
 
