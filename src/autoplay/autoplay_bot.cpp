@@ -20,6 +20,7 @@ constexpr double kPanelSettles = 1.0;  // [s] the panel's appear animation
 constexpr double kBetweenTaps = 0.6;   // [s]
 constexpr int kUpgradeShare = 4;       // an upgrade costs at most this share of the next site, or it waits
 constexpr double kNoOneComes = 5;      // [s] at the entrance with no one let in: the line is empty
+constexpr float kClassroomReach = 7;   // [m] from its shelf: a tidy point this near is a classroom's
 constexpr float kStepOnWithin = 1.6f;  // [m] closer than this, the player's trigger is already on the spot's
 constexpr float kStepAside = 2.2f;     // [m] from the spot
 
@@ -126,8 +127,13 @@ std::string AutoplayBot::ProgressLine(double time) const {
 void AutoplayBot::Choose(World& world, double time) {
     const SeenScene& s = seen_;
     Candidate best;
-    // Messy rooms take neither books nor students: tidy first.
-    for (const SeenSpot& p : s.tidyPoints) Consider(best, Chore::Tidy, p, 75, time);
+    // A messy classroom takes neither books nor students: tidy it first. Tables and toys elsewhere only
+    // wait for their next user (and a table tidies itself in time).
+    for (const SeenSpot& p : s.tidyPoints) {
+        const SeenSpot* shelf = NearestTo(s.bookShelves, p.at);
+        const bool inClassroom = shelf && Flat(shelf->at, p.at) < kClassroomReach;
+        Consider(best, Chore::Tidy, p, inClassroom ? 75 : 60, time);
+    }
     // Books belong to the room of their shelf (carried into another room they fly back): each desk is
     // served from the shelf nearest to it.
     if (s.booksCarried > 0) {

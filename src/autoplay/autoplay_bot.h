@@ -110,12 +110,13 @@ private:
 };
 
 // Choosing, in short. Every chore on show gets a priority, less half a point per metre of the way there:
-// an affordable site 90 (what the rest is for), tidying 75 (a messy room takes neither books nor
-// students), a book to a desk 70 (only desks served by the shelf nearest the player: carried into another
-// room books fly back), paper to a stall 65, fetching books 50 and paper 48, the entrance while its text
-// shows room 45, a pile 40 plus up to 10 for its size, the upgrade station 35 (at most every 30 s, once
-// the money reaches the lowest price the panel showed, and only for upgrades costing up to a quarter of
-// the next site: whole runs open the school in about 42 game minutes so, 50 with a half, 62 with no
-// limit), the marker itself 5. The chore within 3.5 m of the tutorial marker gets 100 more. A spot that
-// does nothing while the bot stands on it cools down for a while (a chore kind that fails so, books
-// refused by a dirty room, too), so the bot never waits on one spot for ever.
+// an affordable site 90 (what the rest is for), tidying a classroom 75 (a messy one takes neither books
+// nor students; tables and toys elsewhere 60), a book to a desk 70 (only desks served by the shelf nearest
+// the player: carried into another room books fly back), paper to a stall 65, fetching books 50 and paper 48,
+// the entrance while its text shows room 45, a pile 40 plus up to 10 for its size, the upgrade station 35 (at
+// most every 30 s, once the money reaches the lowest price the panel showed, and only for upgrades costing up
+// to a quarter of the next site: before the cafeteria and playground had places, whole runs opened the school
+// in about 42 game minutes so, 50 with a half, 62 with no limit), the marker itself 5. The chore within 3.5 m
+// of the tutorial marker gets 100 more. A spot that does nothing while the bot stands on it cools down for a
+// while (a chore kind that fails so, books refused by a dirty room, too), so the bot never waits on one spot
+// for ever.

@@ -52,9 +52,9 @@ struct SeenScene {
     std::vector<SeenSpot> desksNeedingBook;  ///< desks showing their book sign
     std::vector<SeenSpot> paperShelves;      ///< where toilet paper is handed out
     std::vector<SeenSpot> stallsNeedingPaper;
-    std::vector<SeenSpot> tidyPoints;         ///< points shown beside messy things
-    int roomsOpen = 0;                        ///< rooms standing where a site was
-    int roomsTotal = 0;                       ///< rooms with a site, open or not
+    std::vector<SeenSpot> tidyPoints;  ///< points shown beside messy things
+    int roomsOpen = 0;                 ///< rooms standing where a site was
+    int roomsTotal = 0;                ///< rooms with a site, open or not
     /// Scratch of the look: the rooms the sites build (views of the sites' names); empty after it.
     std::vector<std::string_view> roomNames;
     bool upgradePanelShown = false;

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/file_write.h"
@@ -58,6 +61,27 @@ double NiceStep(double range, int ticks) {
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     const double f = raw / power;
     return (f < 1.5 ? 1 : f < 3.5 ? 2 : f < 7.5 ? 5 : 10) * power;
+}
+
+// Short labels for the chart: "T3", "Classroom1", "Player Speed 1" (the level as the panel shows it).
+std::string ChartLabel(const PlayMark& m) {
+    const std::string& text = m.label;
+    switch (m.kind) {
+        case PlayMark::Kind::TutorialStep:
+            return "T" + (text.rfind("step ", 0) == 0 ? text.substr(5) : text);
+        case PlayMark::Kind::SitePaid:
+            return text.rfind("Site_", 0) == 0 ? text.substr(5) : text;
+        case PlayMark::Kind::Upgrade:
+            break;
+    }
+    const size_t index = text.find("  Index: ");
+    if (index == std::string::npos) return text;
+    std::string name = text.substr(0, index);
+    for (const char* word : {" Upgraded", " Upgrade Bought", " Bought"})
+        if (const size_t at = name.rfind(word);
+            at != std::string::npos && at + std::strlen(word) == name.size())
+            name.resize(at);
+    return name + " " + std::to_string(std::atoi(text.c_str() + index + 9) + 1);
 }
 
 struct TimeUnit {
@@ -211,30 +235,27 @@ std::string ReportChartSvg(const PlayLog& log, double end) {
                                                                     : kUpgradeColour;
         const char* dash = m.kind == PlayMark::Kind::TutorialStep ? " stroke-dasharray='4 3'" : "";
         const double x = money.X(m.at);
-        int row = 0;
-        for (int r = 0; r < kRows; ++r) {
-            if (rowEnd[r] < x) {
-                row = r;
-                break;
-            }
-            if (rowEnd[r] < rowEnd[row]) row = r;
-        }
-        rowEnd[row] = x + kCharWidth * static_cast<double>(m.label.size()) + 8;
-        const double labelY = kMoneyTop - 6 - kRowHeight * row;
-        Append(svg, "<line x1='%.1f' y1='%.1f' x2='%.1f' y2='%.1f' stroke='%s'%s/>\n", x, labelY + 2, x,
-               kMoneyBottom, colour, dash);
+        const std::string label = ChartLabel(m);
+        int row = -1;  // none free: the line goes without its label (the report lists them all)
+        for (int r = 0; r < kRows && row < 0; ++r)
+            if (rowEnd[r] < x) row = r;
+        const double top = row < 0 ? kMoneyTop : kMoneyTop - 6 - kRowHeight * row;
+        Append(svg, "<line x1='%.1f' y1='%.1f' x2='%.1f' y2='%.1f' stroke='%s'%s/>\n", x,
+               row < 0 ? top : top + 2, x, kMoneyBottom, colour, dash);
         Append(svg, "<line x1='%.1f' y1='%.1f' x2='%.1f' y2='%.1f' stroke='%s'%s/>\n", x, counts.top(), x,
                counts.bottom(), colour, dash);
-        Append(svg, "<text x='%.1f' y='%.1f' font-size='10' fill='%s'>%s</text>\n", x + 2, labelY, colour,
-               Escaped(m.label).c_str());
+        if (row < 0) continue;
+        rowEnd[row] = x + kCharWidth * static_cast<double>(label.size()) + 6;
+        Append(svg, "<text x='%.1f' y='%.1f' font-size='10' fill='%s'>%s</text>\n", x + 2, top, colour,
+               Escaped(label).c_str());
     }
 
     Line(
         svg, money, s, [](const PlaySample& p) { return p.money; }, kMoneyColour);
     Line(
-        svg, counts, s, [](const PlaySample& p) { return p.roomsOpen; }, kRoomsColour);
-    Line(
         svg, counts, s, [](const PlaySample& p) { return p.studentsInside; }, kInsideColour);
+    Line(
+        svg, counts, s, [](const PlaySample& p) { return p.roomsOpen; }, kRoomsColour);
 
     const double ly = kHeight - 22;
     LegendEntry(svg, kLeft, ly, kMoneyColour, "", "money");

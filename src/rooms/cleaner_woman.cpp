@@ -1,7 +1,5 @@
 #include "rooms/cleaner_woman.h"
 
-#include <algorithm>
-
 #include "core/game_controller.h"
 #include "core/save_system_manager.h"
 #include "platform/anim/animator.h"

@@ -71,25 +71,30 @@ void RoomController::OnEnable() {
 }
 
 void RoomController::OpenForTheFirstTime() {
+    // The count, the room's flag and the capacity land together: a kill between them would count the
+    // room twice at the next start (count saved, flag not) or lose its places (flag saved, capacity not).
+    // The event goes out once they have landed, so a reported room is a saved one.
+    SaveSystemManager::SaveGroup opening;
     GameController* gc = GameController::instance;
     if (gc) {
         ++gc->roomCount;
         gc->lastRoomOpened = &gameObject();
         SaveSystemManager::SaveField(SaveKeys::kRoomCount, gc->roomCount);
     }
-    VaboEventsManager::CallProgressionEvent(gc ? gc->roomCount : 0, &gameObject());
     StartRoutine(CameraChanger());
     if (Animator* animator = roomAnimator.Get()) animator->SetTrigger("Unlock");
     isUnlocked = true;
     SaveSystemManager::SaveField(gameObject().name, true);
-    if (!hasMagidas) return;
-    RoomManager* registry = RoomManager::instance;
-    if (!registry) return;
-    // The text still shows the old capacity until its next refresh.
-    if (OrderArea* area = registry->mimgebiArea.Get()) area->RefreshCapacityText();
-    registry->maximumRamdeniStudentSheidzlebaShignit += ramdenStudentsItevs;
-    SaveSystemManager::SaveField(SaveKeys::kRamdeniStudentiShignit,
-                                 registry->maximumRamdeniStudentSheidzlebaShignit);
+    RoomManager* registry = hasMagidas ? RoomManager::instance : nullptr;
+    if (registry) {
+        // The text still shows the old capacity until its next refresh.
+        if (OrderArea* area = registry->mimgebiArea.Get()) area->RefreshCapacityText();
+        registry->maximumRamdeniStudentSheidzlebaShignit += ramdenStudentsItevs;
+        SaveSystemManager::SaveField(SaveKeys::kRamdeniStudentiShignit,
+                                     registry->maximumRamdeniStudentSheidzlebaShignit);
+    }
+    opening.Commit();
+    VaboEventsManager::CallProgressionEvent(gc ? gc->roomCount : 0, &gameObject());
 }
 
 Routine RoomController::CameraChanger() {

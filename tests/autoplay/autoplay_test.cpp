@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "autoplay/autoplay_bot.h"
 #include "autoplay/seen_scene.h"
 #include "autoplay/stick_walker.h"
 #include "core/school_scene.h"
@@ -76,6 +77,42 @@ TEST(AutoplayStickWalker, WalksThroughTheDoorsIntoAClosedRoom) {
     EXPECT_FALSE(walker.gaveUp());
     s.Frames(10);
     EXPECT_FALSE(s.world.GetOrCreate<Input>().joystickView().active) << "the finger is lifted at the spot";
+    EXPECT_EQ(s.Problems(), std::vector<std::string>{});
+}
+
+// The bot in-process on the real scene: it plays to the upgrade step and reads the panel's rows as drawn,
+// each with its name, price, place on the screen and whether it is greyed out.
+TEST(AutoplayBot, ReadsTheUpgradePanelItOpensAtTheSpeedStep) {
+    School s;
+    ASSERT_TRUE(s.Start("game"));
+    AutoplayBot bot;
+    float t = 0;
+    for (; t < 120 && !bot.seen().upgradePanelShown; t += School::kDt) {
+        s.Frames(1);
+        bot.AfterFrame(s.world);
+    }
+    ASSERT_TRUE(bot.seen().upgradePanelShown) << bot.ProgressLine(s.world.clock().time);
+    s.Frames(30);  // the panel's appear animation
+    bot.AfterFrame(s.world);
+    const SeenScene& seen = bot.seen();
+    EXPECT_EQ(seen.tutorialStep, 7);
+    ASSERT_EQ(seen.upgradeRows.size(), 3u);
+    struct Row {
+        const char* name;
+        int price;
+    };
+    const Row rows[] = {{"Player Speed", 40}, {"Cleaners", 150}, {"Cleaner Speed", 120}};
+    for (size_t i = 0; i < 3; ++i) {
+        const SeenUpgradeRow& r = seen.upgradeRows[i];
+        EXPECT_EQ(r.name, rows[i].name);
+        EXPECT_EQ(r.price, rows[i].price) << r.name;
+        EXPECT_EQ(r.greyed, r.price > seen.money) << r.name << " with " << seen.money << " money";
+        EXPECT_GT(r.center.x, 0) << r.name;
+        EXPECT_LT(r.center.y, s.world.GetOrCreate<Input>().screenSize().y) << r.name << " is on the screen";
+        if (i > 0) {
+            EXPECT_GT(r.center.y, seen.upgradeRows[i - 1].center.y) << "rows stack downwards";
+        }
+    }
     EXPECT_EQ(s.Problems(), std::vector<std::string>{});
 }
 

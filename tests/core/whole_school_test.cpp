@@ -1,9 +1,10 @@
 // The whole school of the real game scene, from seeded saves: each build site after the tutorial's is
 // shown by the one before it and opens what it names; paths lead into each new room through its door once
 // it is built, and not before; with everything paid a student let in walks on the real navigation mesh up
-// the stairs and through Hallway B to a desk of Classroom 4; a restart from a save taken half-way finds
-// every paid amount, opened room, upgrade level, money and the exchange's pile where they were; F6 shows it
-// all from above.
+// the stairs and through Hallway B to a desk of Classroom 4; every classroom teaches four students who pay
+// at its door and leaves the room to tidy; the walls of each new room lower while the player is inside; a
+// restart from a save taken half-way finds every paid amount, opened room, upgrade level, money and the
+// exchange's pile where they were; F6 shows it all from above.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +25,6 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 #include "player/stacker.h"
-#include "presentation/overview_camera.h"
 #include "rooms/hallway_controller.h"
 #include "rooms/magida_controller.h"
 #include "rooms/room_controller.h"

@@ -147,7 +147,7 @@ TEST(Report, ChartBesideTheReportHasAxesWithUnitsALegendAndTheMarks) {
     ASSERT_EQ(svg.rfind("<svg", 0), 0u) << svg.substr(0, 200);
     for (const char* text :
          {"game time [s]", ">money<", "rooms open, students inside", "students inside",
-          "tutorial step reached", "build site paid", "upgrade bought", ">step 2<", ">Site_Classroom1<"})
+          "tutorial step reached", "build site paid", "upgrade bought", ">T2<", ">Classroom1<"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
     EXPECT_EQ(svg.find("nan"), std::string::npos);
 }

@@ -26,11 +26,14 @@ TEST(ReportChart, ALongRunIsDrawnInHoursWithItsPeaksAndEscapedLabels) {
     log.marks.push_back({PlayMark::Kind::TutorialStep, 10, "step 1"});
     log.marks.push_back({PlayMark::Kind::SitePaid, 11, "Site_<Cafe>"});
     log.marks.push_back({PlayMark::Kind::Upgrade, 7200, "Player Speed Upgraded & more"});
+    log.marks.push_back({PlayMark::Kind::Upgrade, 9000, "Cleaner Upgrade Bought  Index: 1"});
     log.title = "totals";
     const std::string svg = ReportChartSvg(log, 8 * 3600);
 
     EXPECT_NE(svg.find("game time [h]"), std::string::npos);
-    EXPECT_NE(svg.find("Site_&lt;Cafe&gt;"), std::string::npos);
+    EXPECT_NE(svg.find(">&lt;Cafe&gt;<"), std::string::npos);
+    EXPECT_NE(svg.find(">T1<"), std::string::npos);
+    EXPECT_NE(svg.find(">Cleaner 2<"), std::string::npos) << "the level as the panel shows it";
     EXPECT_NE(svg.find("Upgraded &amp; more"), std::string::npos);
     EXPECT_NE(svg.find(">5000<"), std::string::npos) << "the money axis reaches the one peak";
     EXPECT_EQ(Count(svg, "<polyline"), 3u);

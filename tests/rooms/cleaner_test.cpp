@@ -403,9 +403,10 @@ TEST_F(CleanerTest, ACleanerAtWorkAllocatesNothingFrameByFrame) {
 }
 
 // The game scene with every site paid and all three cleaners hired in an earlier run: each walks the real
-// mesh from its resting place to its wing's classrooms' boards, shelves and desks, sweeps there with its
-// broom and goes back to rest.
-TEST(CleanerInTheSchool, EachWingsCleanerTidiesItsClassroomsAndGoesBackToRest) {
+// mesh from its resting place through its wing (the cafeteria's tables, the playground's toys, each
+// classroom's board, shelf and desks), stepping on every point as walker 1 and sweeping there with its
+// broom, then goes back to rest.
+TEST(CleanerInTheSchool, EachWingsCleanerTidiesItsRoomsAndGoesBackToRest) {
     School s;
     s.store.SetInt("activeTutorialIndex", 12);
     const std::pair<const char*, int> sites[] = {
@@ -420,52 +421,67 @@ TEST(CleanerInTheSchool, EachWingsCleanerTidiesItsClassroomsAndGoesBackToRest) {
 
     struct Wing {
         const char* cleaner;
-        std::vector<const char*> rooms;
+        std::vector<const char*> rooms;  // in the order their things are made messy
     };
     const Wing wings[] = {
         {"School/Cleaners/Cleaner_GroundWing", {"School/GroundWing/Classroom1"}},
+        // The tables first: left alone for 30 s they would tidy themselves.
         {"School/Cleaners/Cleaner_MiddleWing",
-         {"School/MiddleWing/Classroom2", "School/MiddleWing/Classroom3"}},
-        {"School/Cleaners/Cleaner_NorthWing", {"School/NorthWing/Classroom4"}},
+         {"School/MiddleWing/Cafeteria", "School/MiddleWing/Classroom2", "School/MiddleWing/Classroom3"}},
+        {"School/Cleaners/Cleaner_NorthWing", {"School/NorthWing/Playground", "School/NorthWing/Classroom4"}},
     };
     std::vector<RoomController*> all;
+    std::vector<TriggerPoint*> points;  // every point queued
     for (const Wing& w : wings) {
         ASSERT_TRUE(s.Active(w.cleaner)) << w.cleaner;
         for (const char* path : w.rooms) {
             RoomController& room = *s.Object(path).GetComponent<RoomController>();
             ASSERT_TRUE(s.Active(path)) << path;
             EXPECT_EQ(room.roomCleaner.Get(), s.Object(w.cleaner).GetComponent<CleanerWoman>()) << path;
-            // What a lesson's end leaves: the board, the shelf, the desks' point queued, and the desks
-            // listed in the room.
-            room.dafa->CleanDown();
-            room.bookshelf->CleanDown();
-            room.roomCleaner->womanGasasuftaveblebi.emplace_back(room.magidebisDasalagebeliTrigger);
-            room.magidebisDasalagebeliTrigger->SetActive(true);
-            for (const Ref<MagidaController>& desk : room.magidaControllers)
-                room.Gasasuftaveblebi.emplace_back(&desk->gameObject());
+            std::vector<Dasalagebeli*> things;
+            s.Object(path).GetComponentsInChildren(things);
+            for (Dasalagebeli* thing : things)
+                if (thing != room.dafa.Get() && thing != room.bookshelf.Get()) thing->CleanDown();
+            if (room.hasMagidas) {
+                // What a lesson's end leaves: the board, the shelf, the desks' point queued, and the desks
+                // listed in the room.
+                room.dafa->CleanDown();
+                room.bookshelf->CleanDown();
+                room.roomCleaner->womanGasasuftaveblebi.emplace_back(room.magidebisDasalagebeliTrigger);
+                room.magidebisDasalagebeliTrigger->SetActive(true);
+                for (const Ref<MagidaController>& desk : room.magidaControllers)
+                    room.Gasasuftaveblebi.emplace_back(&desk->gameObject());
+            }
+            EXPECT_FALSE(room.Gasasuftaveblebi.empty()) << path;
+            for (const Ref<GameObject>& point : room.roomCleaner->womanGasasuftaveblebi)
+                points.push_back(point->GetComponent<TriggerPoint>());
             all.push_back(&room);
         }
     }
     auto messy = [&] {
         for (RoomController* room : all)
-            if (!room->Gasasuftaveblebi.empty() || room->magidebisDasalagebeliTrigger->activeSelf())
-                return true;
+            if (!room->Gasasuftaveblebi.empty()) return true;
         return false;
     };
     bool swept[3] = {false, false, false};
-    for (int f = 0; f < static_cast<int>(60 / School::kDt) && messy(); ++f) {
+    for (int f = 0; f < static_cast<int>(90 / School::kDt) && messy(); ++f) {
         s.Frames(1);
         for (int w = 0; w < 3; ++w)
             swept[w] = swept[w] || s.Active((std::string(wings[w].cleaner) + "/Broom").c_str());
     }
     for (RoomController* room : all) {
-        EXPECT_TRUE(room->Gasasuftaveblebi.empty()) << room->gameObject().name << ": tidied within 60 s";
-        EXPECT_FALSE(room->magidebisDasalagebeliTrigger->activeSelf()) << room->gameObject().name;
-        EXPECT_EQ(room->dalagebuli, 3) << room->gameObject().name << ": board, shelf and desks";
+        EXPECT_TRUE(room->Gasasuftaveblebi.empty()) << room->gameObject().name << ": tidied within 90 s";
+        if (room->hasMagidas) {
+            EXPECT_FALSE(room->magidebisDasalagebeliTrigger->activeSelf()) << room->gameObject().name;
+        }
     }
+    for (const TriggerPoint* point : points)
+        EXPECT_EQ(point->activePlayerIndex, 1) << point->gameObject().name << ": stepped on by its cleaner";
     s.Frames(static_cast<int>(15 / School::kDt));
     for (int w = 0; w < 3; ++w) {
         const std::string cleaner = wings[w].cleaner;
+        EXPECT_TRUE(s.Object(cleaner.c_str()).GetComponent<CleanerWoman>()->womanGasasuftaveblebi.empty())
+            << cleaner;
         EXPECT_TRUE(swept[w]) << cleaner << ": the broom shows while it sweeps";
         const std::string rest = "School/Cleaners/Rest_" + cleaner.substr(cleaner.rfind('_') + 1);
         EXPECT_LT(glm::distance(s.Object(cleaner.c_str()).transform().position(),

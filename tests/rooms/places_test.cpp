@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../core/core_fixture.h"
+#include "platform/anim/animator.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/tween/tween_manager.h"
@@ -16,6 +17,7 @@
 #include "rooms/register_room_types.h"
 #include "rooms/room_controller.h"
 #include "rooms/room_places.h"
+#include "rooms/toilet_door.h"
 #include "students/customer.h"
 #include "students/fulis_damyreli.h"
 #include "students/order_area.h"
@@ -30,11 +32,16 @@ std::string Stall(const char* name, int budget) {
     const std::string n = name;
     return R"({ "name": ")" + n + R"(", "children": [ { "name": "Body" }, { "name": "Seat" },
         { "name": "Sign", "active": false }, { "name": "Lands", "position": [0, 1, 0] },
-        { "name": "Give", "active": false, "components": [ { "type": "TriggerPoint", "canTake": true } ] } ],
+        { "name": "Give", "active": false, "components": [ { "type": "TriggerPoint", "canTake": true } ] },
+        { "name": "Door", "components": [ { "type": "ToiletDoor", "openAngle": 100 }, { "type": "Animator", "set": {
+            "name": "Door", "defaultState": "Shut", "states": [ { "name": "Shut", "pose": "Custom", "length": 1, "loop": true },
+              { "name": "ToiletOpen", "pose": "Custom", "length": 1.4 } ],
+            "transitions": [ { "from": "ToiletOpen", "to": "Shut", "hasExitTime": true, "exitTime": 1, "duration": 0 } ] } } ] } ],
       "components": [ { "type": "SphereCollider", "isTrigger": true, "radius": 0.5 },
         { "type": "TualetController", "tualeti": "#self/Seat", "noTualet": "#self/Sign",
           "ramdenXmarebashiGaiwevs": )" +
-           std::to_string(budget) + R"(, "paperReceivePoint": "#self/Lands", "karebisTrigger": "#self",
+           std::to_string(budget) +
+           R"(, "paperReceivePoint": "#self/Lands", "karebisTrigger": "#self", "ToiletAnimator": "#self/Door",
           "needTualetisQagald": false, "giveTualetisQagaldTrigger": "#self/Give", "tualetingTime": 4 } ] })";
 }
 
@@ -478,6 +485,36 @@ TEST_F(PlacesTest, AMessySpotLeavesTheUsableListAndATidyPutsItBackAtTheEnd) {
     EXPECT_EQ(ground.playgroundControllers[1].Get(), &swing) << "back at the end";
     Frames(2, kDt);
     EXPECT_EQ(ground.playgroundControllers.size(), 2u);
+}
+
+TEST_F(PlacesTest, AStudentWalkingUpOpensTheDoorWhichSwingsShutAgainButNotWhileSomeoneSits) {
+    TualetController& stall = StallAt(1);
+    const Transform& door = Find("School/Toilets/Stall1/Door")->transform();
+    Animator& animator = *Find("School/Toilets/Stall1/Door")->GetComponent<Animator>();
+    GameObject* walker = world.CreateObject("Walker");
+    walker->tag = "Student";
+    walker->AddComponent<SphereCollider>()->isTrigger = true;
+    walker->transform().SetPosition(Vec3(5, 0, 5));
+    GameObject* player = world.CreateObject("NotAStudent");
+    player->AddComponent<SphereCollider>()->isTrigger = true;
+    player->transform().SetPosition(Vec3(0.1f, 0, 0));
+    Frames(2, kDt);
+    EXPECT_EQ(animator.currentState(), "Shut") << "only students open it";
+    walker->transform().SetPosition(stall.transform().position());
+    Frames(2, kDt);
+    EXPECT_EQ(animator.currentState(), "ToiletOpen");
+    Seconds(0.6f);
+    EXPECT_GT(door.localEulerAngles().y, 80) << "swung open";
+    Seconds(1);
+    EXPECT_EQ(animator.currentState(), "Shut");
+    EXPECT_NEAR(door.localEulerAngles().y, 0, 0.01f) << "and shut";
+
+    walker->transform().SetPosition(Vec3(5, 0, 5));
+    SitAt(stall);
+    Frames(2, kDt);
+    walker->transform().SetPosition(stall.transform().position());
+    Frames(2, kDt);
+    EXPECT_EQ(animator.currentState(), "Shut") << "the volume is off while a student sits";
 }
 
 }  // namespace
