@@ -25,11 +25,6 @@ inline uint32_t BitsOf(float f) {
 
 // Bitwise equality of two arrays of floats, float by float as they were just written (one wide load
 // over several fresh stores stalls); they are nearly always equal, so the early exit costs nothing.
-inline uint32_t BitsOf(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
 template <size_t N>
 bool SameFloats(const std::array<float, N>& a, const std::array<float, N>& b) {
     for (size_t i = 0; i < N; ++i)
