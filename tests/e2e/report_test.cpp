@@ -178,6 +178,24 @@ TEST(Record, ARecordedSessionReplaysToTheSameSaveAndReport) {
     EXPECT_GT(first.report["students"]["admitted"].get<int>(), 0) << "the walk did something worth replaying";
 }
 
+// The bot plays through the input queues as a person would: its session, recorded with uneven frames,
+// replays without it to the same end.
+TEST(Record, AnAutoplaySessionReplaysWithoutTheBot) {
+    std::string frames = "dt 0.0166667 x3000";
+    for (int i = 0; i < 1500; ++i) frames += i % 3 == 0 ? "; dt 0.05" : "; dt 0.0333333";
+    const TempDir recorded("record-bot"), replayed("record-bot-replay");
+    const std::string session = recorded.File("bot.input");
+    const RunOutput first =
+        RunIn(recorded.path(), {"--autoplay", "--frames", "4500", "--input", frames, "--record", session});
+    const RunOutput again = RunIn(replayed.path(), {"--input", session});
+    EXPECT_EQ(first.report["frames"], 4500);
+    EXPECT_EQ(first.reportText, again.reportText);
+    EXPECT_TRUE(first.save == again.save) << "the save files differ";
+    EXPECT_GE(first.report["sites_paid"].size(), 2u)
+        << "the bot got on: " << first.report["sites_paid"].dump();
+    EXPECT_NE(ReadFile(session).find("\npointer "), std::string::npos) << "it steers with the joystick";
+}
+
 // A session recorded once and kept: it still reads, and plays its frames the same way every time.
 TEST(Record, TheKeptSessionReplaysItsFramesTheSameWayTwice) {
     const std::string session = SCHOOL_SOURCE_DIR "/tests/e2e/sessions/lesson_walk.input";

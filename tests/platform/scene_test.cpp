@@ -245,6 +245,7 @@ TEST_F(SceneTest, TicksRunInCreationOrderPastComponentsThatNeverTick) {
     expected.insert(expected.begin(), "new:first");
     expected.push_back("new:tick");
     EXPECT_EQ(late, expected);
+    r[10]->hook = nullptr;  // it reads this body's locals: not from the world's teardown
 }
 
 TEST_F(SceneTest, DelayedDestroyWaitsForItsTime) {
