@@ -67,8 +67,10 @@ void ExpectConsistent(const SaveSnapshot& s, const SchoolScene& scene) {
         if (isOpen[room.name] && room.classroom) capacity += room.places;
     }
     for (const std::string& hallway : scene.hallways) isOpen[hallway] = s.Int(hallway) == 1;
-    EXPECT_EQ(s.Int("roomCount"), open) << "each open room counted once";
-    EXPECT_EQ(s.Int("RamdeniStudentiShignit"), capacity) << "each open classroom's places counted once";
+    EXPECT_EQ(s.Int("roomCount", scene.startRoomCount), scene.startRoomCount + open)
+        << "each open room counted once";
+    EXPECT_EQ(s.Int("RamdeniStudentiShignit", scene.startCapacity), capacity)
+        << "each open classroom's places counted once";
     for (const SchoolScene::Site& site : scene.sites) {
         const int paid = s.Int(site.parent + "constructionHaveItems");
         EXPECT_GE(paid, 0) << site.parent;
@@ -179,7 +181,7 @@ TEST(KillAndResume, KilledFiveTimesAtRandomMomentsTheGameLosesNothingAndStillOpe
             EXPECT_EQ(++reported[id], 1) << id;
         }
     }
-    EXPECT_EQ(lastIndex, static_cast<int>(scene.rooms.size()));
+    EXPECT_EQ(lastIndex, scene.startRoomCount + static_cast<int>(scene.rooms.size()));
 }
 
 }  // namespace
