@@ -67,8 +67,10 @@ void ExpectConsistent(const SaveSnapshot& s, const SchoolScene& scene) {
         if (isOpen[room.name] && room.classroom) capacity += room.places;
     }
     for (const std::string& hallway : scene.hallways) isOpen[hallway] = s.Int(hallway) == 1;
-    EXPECT_EQ(s.Int("roomCount"), open) << "each open room counted once";
-    EXPECT_EQ(s.Int("RamdeniStudentiShignit"), capacity) << "each open classroom's places counted once";
+    EXPECT_EQ(s.Int("roomCount", scene.startRoomCount), scene.startRoomCount + open)
+        << "each open room counted once";
+    EXPECT_EQ(s.Int("RamdeniStudentiShignit", scene.startCapacity), capacity)
+        << "each open classroom's places counted once";
     for (const SchoolScene::Site& site : scene.sites) {
         const int paid = s.Int(site.parent + "constructionHaveItems");
         EXPECT_GE(paid, 0) << site.parent;
@@ -109,6 +111,23 @@ bool PlayAndKill(const std::string& dataDir, std::chrono::milliseconds delay) {
     return true;
 }
 
+// A start alone, the player standing still: it begins with the saved money, and the save it leaves
+// has lost nothing of `saved`.
+SaveSnapshot StartAndLook(const std::string& dataDir, const SaveSnapshot& saved, const SchoolScene& scene) {
+    const std::string report = dataDir + "/report.json";
+    const RunResult look = RunSchool(
+        {"--headless", "--seconds", "1.5", "--dt", "0.05", "--data-dir", dataDir, "--report", report});
+    EXPECT_EQ(look.exitCode, 0) << look.out;
+    const Json started = Json::parse(ReadFile(report), nullptr, false);
+    EXPECT_TRUE(started.is_object() && started["money"]["start"] == saved.Int("moneyCount"))
+        << "the money at the start: " << started.dump() << " saved " << saved.Int("moneyCount");
+    const SaveSnapshot after = ReadSaveSnapshot(dataDir);
+    ExpectConsistent(after, scene);
+    ExpectNothingLost(saved, after, scene);
+    EXPECT_EQ(after.Int("moneyCount"), saved.Int("moneyCount"));
+    return after;
+}
+
 TEST(KillAndResume, KilledFiveTimesAtRandomMomentsTheGameLosesNothingAndStillOpensTheSchool) {
     const SchoolScene scene = ReadSchoolScene();
     ASSERT_EQ(scene.error, "");
@@ -134,17 +153,7 @@ TEST(KillAndResume, KilledFiveTimesAtRandomMomentsTheGameLosesNothingAndStillOpe
         ExpectNothingLost(last, killed, scene);
         ExpectReportedProgressSaved(killed, data);
 
-        // A start alone, the player standing still: it begins with the saved money and takes nothing back.
-        const RunResult look = RunSchool(
-            {"--headless", "--seconds", "1.5", "--dt", "0.05", "--data-dir", data, "--report", report});
-        ASSERT_EQ(look.exitCode, 0) << look.out;
-        const Json started = Json::parse(ReadFile(report), nullptr, false);
-        ASSERT_TRUE(started.is_object());
-        EXPECT_EQ(started["money"]["start"], killed.Int("moneyCount")) << "the money on screen at the start";
-        last = ReadSaveSnapshot(data);
-        ExpectConsistent(last, scene);
-        ExpectNothingLost(killed, last, scene);
-        EXPECT_EQ(last.Int("moneyCount"), killed.Int("moneyCount"));
+        last = StartAndLook(data, killed, scene);
     }
     EXPECT_GE(kills, 3) << "the game ended before most kills";
 
@@ -158,6 +167,9 @@ TEST(KillAndResume, KilledFiveTimesAtRandomMomentsTheGameLosesNothingAndStillOpe
     EXPECT_EQ(done.Int("activeTutorialIndex"), 12);
     for (const SchoolScene::Room& room : scene.rooms) EXPECT_EQ(done.Int(room.name), 1) << room.name;
     for (const std::string& hallway : scene.hallways) EXPECT_EQ(done.Int(hallway), 1) << hallway;
+    // A start after the end opens nothing again.
+    const SaveSnapshot again = StartAndLook(data, done, scene);
+    EXPECT_EQ(again.Int("roomCount"), done.Int("roomCount"));
 
     // No start found the file damaged, and no room or step was reported twice over all the runs (the
     // analytics file goes on from run to run).
@@ -179,7 +191,7 @@ TEST(KillAndResume, KilledFiveTimesAtRandomMomentsTheGameLosesNothingAndStillOpe
             EXPECT_EQ(++reported[id], 1) << id;
         }
     }
-    EXPECT_EQ(lastIndex, static_cast<int>(scene.rooms.size()));
+    EXPECT_EQ(lastIndex, scene.startRoomCount + static_cast<int>(scene.rooms.size()));
 }
 
 }  // namespace

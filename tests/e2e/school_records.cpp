@@ -112,6 +112,7 @@ void ReadObjects(const Json& objects, const std::string& parentName, SchoolScene
                  gm->value("resourcesManager", Json::object()).value("resourcesList", Json::array()))
                 scene.resourceNames.push_back(r.value("resourceName", ""));
         }
+        if (const Json* gc = Component(o, "GameController")) scene.startRoomCount = gc->value("roomCount", 0);
         if (const Json* rm = Component(o, "RoomManager"))
             scene.startCapacity = rm->value("maximumRamdeniStudentSheidzlebaShignit", 0);
         ReadObjects(o.value("children", Json::array()), name, scene);

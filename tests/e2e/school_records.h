@@ -54,8 +54,9 @@ struct SchoolScene {
     std::vector<Site> sites;
     std::vector<UpgradeRow> upgradeRows;  ///< row 0 player speed, 1 cleaners, 2 cleaner speed
     std::vector<std::string> resourceNames;
-    int startCapacity = 0;  ///< RoomManager.maximumRamdeniStudentSheidzlebaShignit in the scene
-    std::string error;      ///< empty when the scene was read
+    int startCapacity = 0;   ///< RoomManager.maximumRamdeniStudentSheidzlebaShignit in the scene
+    int startRoomCount = 0;  ///< GameController.roomCount in the scene
+    std::string error;       ///< empty when the scene was read
 
     /// Money that levels 0..level of a row cost in all.
     int UpgradeCost(size_t row, int level) const;

@@ -64,7 +64,8 @@ TEST_F(WholeGame, TheBotFinishesTheTutorialAndOpensEveryRoom) {
     for (const std::string& hallway : scene_.hallways) EXPECT_EQ(save_.Int(hallway), 1) << hallway;
     for (const SchoolScene::Site& site : scene_.sites)
         EXPECT_EQ(save_.Int(site.parent + "constructionHaveItems"), site.price) << site.parent;
-    EXPECT_EQ(save_.Int("roomCount"), static_cast<int>(scene_.rooms.size())) << "each room counted once";
+    EXPECT_EQ(save_.Int("roomCount"), scene_.startRoomCount + static_cast<int>(scene_.rooms.size()))
+        << "each room counted once";
     EXPECT_EQ(save_.Int("RamdeniStudentiShignit"), capacity) << "each classroom's places counted once";
 }
 
@@ -205,7 +206,7 @@ TEST_F(WholeGame, AnalyticsReportThePlayInItsOrder) {
 
     // One opening per room, counted 1, 2, 3, ... as they open; hallways are not rooms.
     std::vector<int> counted = Iota(static_cast<int>(scene_.rooms.size()));
-    for (int& n : counted) ++n;
+    for (int& n : counted) n += scene_.startRoomCount + 1;
     EXPECT_EQ(roomIndexes, counted);
     std::set<std::string> sceneRooms;
     for (const SchoolScene::Room& r : scene_.rooms) sceneRooms.insert(r.name);
