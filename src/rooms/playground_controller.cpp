@@ -55,8 +55,8 @@ Routine PlaygroundController::StartPlaygroundPlaying() {
                 s->transform().SetPosition(first->position());
             SetBool(*s, "Slide", true);
             s->transform().SetLocalEulerAngles(kSlideFacing);
-            // A move towards every point starts at once, so the last one decides: the student glides
-            // straight from the first point to the last.
+            // The run is one straight glide from the first point to the last; the points between only
+            // shape the slide's look.
             if (const Transform* last = slideFinish.back().Get())
                 Tweens(world()).Move(s->transform(), last->position(), kRunSeconds).SetEase(Ease::Linear);
         }

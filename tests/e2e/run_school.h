@@ -1,6 +1,8 @@
 // Runs the school executable as a child process and collects its exit code and output.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -13,3 +15,6 @@ struct RunResult {
 RunResult RunSchool(const std::vector<std::string>& args);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
+
+/// Starts SCHOOL_EXE with `args` without waiting, its output thrown away; -1 when it cannot start.
+pid_t StartSchool(const std::vector<std::string>& args);

@@ -40,7 +40,7 @@ SaveSnapshot ReadSaveSnapshot(const std::string& dataDir) {
     sqlite3* db = nullptr;
     const std::string path = (copy / "save.sqlite3").string();
     if (!fs::exists(path)) {
-        snap.integrity = "no save.sqlite3";
+        snap.integrity = "ok";  // a game stopped before it opened its save: an empty one
     } else if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         snap.integrity = std::string("open: ") + sqlite3_errmsg(db);
     } else {
@@ -62,8 +62,9 @@ SaveSnapshot ReadSaveSnapshot(const std::string& dataDir) {
                     v.text = reinterpret_cast<const char*>(t);
                 snap.values[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = v;
             }
-        } else {
-            snap.integrity += std::string("; no prefs table: ") + sqlite3_errmsg(db);
+        } else if (std::string(sqlite3_errmsg(db)) != "no such table: prefs") {
+            // No table yet is a game stopped before its first write: an empty save.
+            snap.integrity += std::string("; ") + sqlite3_errmsg(db);
         }
         sqlite3_finalize(stmt);
     }
@@ -97,9 +98,13 @@ void ReadObjects(const Json& objects, const std::string& parentName, SchoolScene
             scene.rooms.push_back(
                 {name, room->value("hasMagidas", false), room->value("ramdenStudentsItevs", 0)});
         if (Component(o, "HallwayController")) scene.hallways.push_back(name);
-        if (const Json* site = Component(o, "Construction"))
-            scene.sites.push_back({parentName, site->value("constructionPrice", 0),
-                                   site->value("needsUnlock", false), site->value("unlockLevelIndex", 0)});
+        if (const Json* site = Component(o, "Construction")) {
+            const auto ref = site->find("builtObject");
+            const std::string built = ref != site->end() && ref->is_string() ? ref->get<std::string>() : "";
+            scene.sites.push_back({parentName, built.substr(built.rfind('/') + 1),
+                                   site->value("constructionPrice", 0), site->value("needsUnlock", false),
+                                   site->value("unlockLevelIndex", 0)});
+        }
         if (const Json* gm = Component(o, "GameManager")) {
             for (const Json& row : gm->value("upgradeStats", Json::array()))
                 scene.upgradeRows.push_back({row.value("name", ""), row.value("prices", std::vector<int>{})});

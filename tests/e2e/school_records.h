@@ -18,7 +18,7 @@ struct SavedValue {
 
 /// The save file of a data dir, read from a copy (the game's own file, with its log, stays as it is for
 /// the next start). `integrity` is the answer of PRAGMA integrity_check ("ok" for a sound file), or
-/// the error met on the way.
+/// the error met on the way. A missing file or table reads as an empty save ("ok", no values).
 struct SaveSnapshot {
     std::string integrity;
     std::map<std::string, SavedValue> values;
@@ -40,6 +40,7 @@ struct SchoolScene {
     };
     struct Site {
         std::string parent;  ///< the name of the site's parent object: the stem of its keys
+        std::string built;   ///< the name of the object it shows when paid (a room, a hallway, ...)
         int price = 0;
         bool needsUnlock = false;
         int unlockLevelIndex = 0;

@@ -1,10 +1,12 @@
 // Rooms: the first opening, the per-frame full and dirty rules, a lesson from four books and four
 // seated students to messy desks, and the desk tidy.
+#include <map>
 #include <string>
 
 #include "../core/core_fixture.h"
 #include "platform/camera/live_camera_selector.h"
 #include "platform/camera/virtual_camera.h"
+#include "platform/save/current_save_store.h"
 #include "player/register_player_types.h"
 #include "presentation/register_camera_director_types.h"
 #include "presentation/virtual_camera_controller.h"
@@ -81,6 +83,69 @@ std::string Scene(bool open, int step) {
         "teacherMovePoints": [ "#self/P1", "#self/P2" ] } ] } ] }
 ] })";
 }
+
+// A store on which only the first `lands` writes land, a group's commit counting as one: what a
+// killed game leaves in its save file.
+class DyingSaveStore final : public SaveStore {
+public:
+    DyingSaveStore(SaveStore& landed, int lands) : landed_(landed), lands_(lands) {}
+
+    int32_t GetInt(std::string_view key, int32_t fallback) const override {
+        const auto it = pending_.find(std::string(key));
+        return it != pending_.end() ? it->second : landed_.GetInt(key, fallback);
+    }
+    float GetFloat(std::string_view key, float fallback) const override {
+        return landed_.GetFloat(key, fallback);
+    }
+    std::string GetString(std::string_view key, std::string_view fallback) const override {
+        return landed_.GetString(key, fallback);
+    }
+    SaveKind KindOf(std::string_view key) const override {
+        return pending_.count(std::string(key)) ? SaveKind::Int : landed_.KindOf(key);
+    }
+    void SetInt(std::string_view key, int32_t value) override {
+        if (grouped_)
+            pending_[std::string(key)] = value;
+        else if (Land())
+            landed_.SetInt(key, value);
+    }
+    void SetFloat(std::string_view key, float value) override {
+        if (Land()) landed_.SetFloat(key, value);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        if (Land()) landed_.SetString(key, value);
+    }
+    void DeleteKey(std::string_view key) override {
+        if (Land()) landed_.DeleteKey(key);
+    }
+    void DeleteAll() override {
+        if (Land()) landed_.DeleteAll();
+    }
+
+private:
+    GroupStart BeginGroup() override {
+        if (grouped_) return GroupStart::Joined;
+        grouped_ = true;
+        return GroupStart::Opened;
+    }
+    bool CommitGroup() override {
+        grouped_ = false;
+        if (Land())
+            for (const auto& [key, value] : pending_) landed_.SetInt(key, value);
+        pending_.clear();
+        return true;
+    }
+    void RollbackGroup() override {
+        grouped_ = false;
+        pending_.clear();
+    }
+    bool Land() { return lands_-- > 0; }
+
+    SaveStore& landed_;
+    int lands_;
+    bool grouped_ = false;
+    std::map<std::string, int32_t> pending_;
+};
 
 class RoomTest : public CoreTest {
 protected:
@@ -290,6 +355,29 @@ TEST_F(RoomTest, AStudentDestroyedAtTheExitNoLongerFillsTheRoom) {
     Frames(1);
     EXPECT_EQ(Room().students.size(), 3u);
     EXPECT_FALSE(Room().isFull) << "three live students and a dead entry are not four";
+}
+
+// Killed after any number of the opening's writes had landed, the next start counts the room once and
+// keeps its places.
+TEST_F(RoomTest, AKillDuringTheFirstOpeningNeitherCountsTheRoomTwiceNorLosesItsPlaces) {
+    for (int lands = 0; lands <= 3; ++lands) {
+        SCOPED_TRACE("writes landed before the kill: " + std::to_string(lands));
+        store.DeleteAll();
+        store.SetInt("roomCount", 2);
+        Start(false);
+        {
+            DyingSaveStore dying(store, lands);
+            CurrentSaveStore::Scope killedDuringTheOpening(&dying);
+            Find("School/Classroom1")->SetActive(true);
+        }
+        Restart();
+        Start(false);
+        Find("School/Classroom1")->SetActive(true);
+        EXPECT_EQ(store.GetInt("roomCount", -1), 3);
+        EXPECT_EQ(store.GetInt("Classroom1", -1), 1);
+        EXPECT_EQ(store.GetInt("RamdeniStudentiShignit", -1), 12);
+        Restart();
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "platform/physics/physics.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -16,12 +16,19 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 uint32_t FirstOf(uint64_t pair) { return static_cast<uint32_t>(pair >> 32); }
 uint32_t SecondOf(uint64_t pair) { return static_cast<uint32_t>(pair & 0xffffffffu); }
 
+// The browser build's standard library has no std::bit_cast.
+inline uint32_t BitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 // Bitwise equality of two arrays of floats, float by float as they were just written (one wide load
 // over several fresh stores stalls); they are nearly always equal, so the early exit costs nothing.
 template <size_t N>
 bool SameFloats(const std::array<float, N>& a, const std::array<float, N>& b) {
     for (size_t i = 0; i < N; ++i)
-        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+        if (BitsOf(a[i]) != BitsOf(b[i])) return false;
     return true;
 }
 
@@ -193,8 +200,12 @@ void Physics::UpdateShape(uint32_t slot) {
 
 void Physics::SortAlongAxis() {
     while (order_.size() < entries_.size())
-        order_.push_back({kUnsorted, static_cast<uint32_t>(order_.size())});
-    for (SortKey& k : order_) k.min = entries_[k.slot].active ? bounds_[k.slot].min[axis_] : kUnsorted;
+        order_.push_back({kUnsorted, static_cast<uint32_t>(order_.size()), false});
+    for (SortKey& k : order_) {
+        const Entry& e = entries_[k.slot];
+        k.min = e.active ? bounds_[k.slot].min[axis_] : kUnsorted;
+        k.trigger = e.trigger;
+    }
     auto less = [](const SortKey& a, const SortKey& b) { return a.min < b.min; };
     if (std::exchange(resort_, false)) {
         std::sort(order_.begin(), order_.end(), less);
@@ -226,7 +237,7 @@ void Physics::Sweep() {
         const Aabb& b = bounds_[slot];
         const float max = b.max[axis_];
         const Open self{max, slot, b.min.y, b.max.y, b.min[across], b.max[across]};
-        if (!entries_[slot].trigger) {
+        if (!k.trigger) {
             openSolids_.push_back(self);
             continue;
         }
@@ -236,8 +247,7 @@ void Physics::Sweep() {
             const SortKey next = order_[ahead];
             if (next.min > max) break;  // also stops at the unsorted tail
             found[count] = next.slot;
-            count +=
-                size_t(!entries_[next.slot].trigger) & size_t(OverlapsAcross(b, bounds_[next.slot], across));
+            count += size_t(!next.trigger) & size_t(OverlapsAcross(b, bounds_[next.slot], across));
         }
         for (size_t n = 0; n < count; ++n) TestPair(slot, found[n]);
         openTriggers_.push_back(self);
@@ -353,7 +363,8 @@ void Physics::FinishStep() {
 bool Physics::Eligible(const Entry& e, LayerMask mask, bool includeTriggers) const {
     if (e.state != Entry::State::Live) return false;
     const Collider& c = *e.collider;
-    return c.isActiveAndEnabled() && (includeTriggers || !c.isTrigger) && mask.Contains(c.gameObject().layer);
+    // The trigger flag first: it is on the collider, the rest needs its object.
+    return (includeTriggers || !c.isTrigger) && c.isActiveAndEnabled() && mask.Contains(c.gameObject().layer);
 }
 
 int Physics::Overlap(const WorldShape& query, LayerMask mask, std::vector<Collider*>& out,

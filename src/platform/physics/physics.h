@@ -70,6 +70,7 @@ private:
     struct SortKey {
         float min;
         uint32_t slot;
+        bool trigger;  // entries_[slot].trigger, at hand for the sweep
     };
     struct Open {  // a collider whose extent along the sweep axis has not ended yet
         float max;

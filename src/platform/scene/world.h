@@ -1,6 +1,7 @@
 // The world: every scene object, the frame phases, the engine services and scene loading.
 //
-// Cost per frame: O(components) virtual calls for the tick phases; services add their own cost.
+// Cost per frame: one virtual call per active component with a Tick (LateTick) of its own, plus a bit
+// test per 64 components; services add their own cost.
 // Nothing allocates in a steady frame: the tick list, the queues and the scratch lists keep their
 // capacity, and copies made and destroyed every few frames come from the template pool (Spawn).
 #pragma once
