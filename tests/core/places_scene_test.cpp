@@ -130,9 +130,9 @@ TEST(PlacesScene, EveryCafeteriaSeatAndPlaySpotOfTheBuiltSchoolServesAStudent) {
     School s;
     s.store.SetInt("activeTutorialIndex", 12);
     const std::pair<const char*, int> paid[] = {
-        {"Site_Classroom1", 50},  {"Site_Office", 40},     {"Site_Toilets1", 80},    {"Site_HallwayA", 150},
+        {"Site_Classroom1", 50},  {"Site_Office", 40},     {"Site_Toilets1", 160},   {"Site_HallwayA", 150},
         {"Site_Classroom2", 250}, {"Site_Cafeteria", 300}, {"Site_Classroom3", 450}, {"Site_HallwayB", 600},
-        {"Site_Classroom4", 800}, {"Site_Playground", 700}};
+        {"Site_Classroom4", 700}, {"Site_Playground", 800}};
     for (const auto& [site, price] : paid) s.store.SetInt(std::string(site) + "constructionHaveItems", price);
     ASSERT_TRUE(s.Start("game"));
     s.Frames(12);  // each restored site shows the next

@@ -50,14 +50,14 @@ struct Site {
 const Site kSites[] = {
     {"Site_Classroom1", 50, "School/GroundWing/Classroom1", -1},
     {"Site_Office", 40, "School/GroundWing/Office", -1},
-    {"Site_Toilets1", 80, "School/GroundWing/Toilets1", -1},
+    {"Site_Toilets1", 160, "School/GroundWing/Toilets1", -1},
     {"Site_HallwayA", 150, "School/MiddleWing/HallwayA", 2},
     {"Site_Classroom2", 250, "School/MiddleWing/Classroom2", 3},
     {"Site_Cafeteria", 300, "School/MiddleWing/Cafeteria", 3},
     {"Site_Classroom3", 450, "School/MiddleWing/Classroom3", 4},
     {"Site_HallwayB", 600, "School/NorthWing/HallwayB", 6},
-    {"Site_Classroom4", 800, "School/NorthWing/Classroom4", 7},
-    {"Site_Playground", 700, "School/NorthWing/Playground", 7},
+    {"Site_Classroom4", 700, "School/NorthWing/Classroom4", 7},
+    {"Site_Playground", 800, "School/NorthWing/Playground", 7},
 };
 constexpr int kSiteCount = static_cast<int>(std::size(kSites));
 

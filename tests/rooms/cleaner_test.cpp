@@ -410,8 +410,8 @@ TEST(CleanerInTheSchool, EachWingsCleanerTidiesItsRoomsAndGoesBackToRest) {
     School s;
     s.store.SetInt("activeTutorialIndex", 12);
     const std::pair<const char*, int> sites[] = {
-        {"Classroom1", 50}, {"Office", 40},      {"Toilets1", 80},  {"HallwayA", 150},   {"Classroom2", 250},
-        {"Cafeteria", 300}, {"Classroom3", 450}, {"HallwayB", 600}, {"Classroom4", 800}, {"Playground", 700}};
+        {"Classroom1", 50}, {"Office", 40},      {"Toilets1", 160}, {"HallwayA", 150},   {"Classroom2", 250},
+        {"Cafeteria", 300}, {"Classroom3", 450}, {"HallwayB", 600}, {"Classroom4", 700}, {"Playground", 800}};
     for (const auto& [site, price] : sites)
         s.store.SetInt(std::string("Site_") + site + "constructionHaveItems", price);
     s.store.SetInt("CleanersupgradeIndex", 2);
