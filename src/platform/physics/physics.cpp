@@ -200,13 +200,19 @@ void Physics::UpdateShape(uint32_t slot) {
     const Transform& t = c.transform();
     const Collider::ShapeFields fields = c.shapeFields();
     // Most colliders stand still: recompute only when a transform up the chain or a field changed.
-    if (e.shaped && t.PoseUnchangedSince(e.shapedAt) && SameFloats(fields, fields_[slot])) return;
+    // A shape found current as of the clock now needs no walk up the chain until the clock moves.
+    const uint64_t now = world_.poseClock();
+    if (e.shaped && (e.shapedAt == now || t.PoseUnchangedSince(e.shapedAt)) &&
+        SameFloats(fields, fields_[slot])) {
+        e.shapedAt = now;
+        return;
+    }
     fields_[slot] = fields;
     shapes_[slot] = c.ShapeAt(WorldPoseOf(t));
     bounds_[slot] = shapes_[slot].bounds();
     ++e.shapeVersion;
     e.shaped = true;
-    e.shapedAt = world_.poseClock();
+    e.shapedAt = now;
 }
 
 void Physics::SortAlongAxis() {
@@ -246,7 +252,17 @@ void Physics::Sweep() {
     if (candidates_.size() < entries_.size()) candidates_.resize(entries_.size());
     uint32_t* found = candidates_.data();
     const int across = axis_ == 0 ? 2 : 0;
-    for (size_t pos = 0; pos < order_.size(); ++pos) {
+    // For each place in order_, the first moving solid from there on (n: none).
+    const size_t n = order_.size();
+    if (nextMovingSolid_.size() < n + 1) nextMovingSolid_.resize(n + 1);
+    uint32_t* nextMovingSolid = nextMovingSolid_.data();
+    nextMovingSolid[n] = static_cast<uint32_t>(n);
+    for (size_t pos = n; pos-- > 0;) {
+        const SortKey k = order_[pos];
+        const bool movingSolid = k.min != kUnsorted && !k.trigger && !k.still;
+        nextMovingSolid[pos] = movingSolid ? static_cast<uint32_t>(pos) : nextMovingSolid[pos + 1];
+    }
+    for (size_t pos = 0; pos < n; ++pos) {
         const SortKey k = order_[pos];
         if (k.min == kUnsorted) break;
         const uint32_t slot = k.slot;
@@ -263,13 +279,20 @@ void Physics::Sweep() {
             count = CollectOpen(openStillTriggers_, b, k.min, across, found, count);
             count = CollectOpen(openStillSolids_, b, k.min, across, found, count);
         }
-        const size_t wanted = k.still ? 0 : 1;  // solids ahead that are still count for moving triggers
-        for (size_t ahead = pos + 1; ahead < order_.size(); ++ahead) {
-            const SortKey next = order_[ahead];
-            if (next.min > max) break;  // also stops at the unsorted tail
-            found[count] = next.slot;
-            count += size_t(!next.trigger) & (size_t(!next.still) | wanted) &
-                     size_t(OverlapsAcross(b, bounds_[next.slot], across));
+        if (k.still) {  // only the moving solids ahead matter, and they are few
+            for (size_t ahead = nextMovingSolid[pos + 1]; ahead < n; ahead = nextMovingSolid[ahead + 1]) {
+                const SortKey next = order_[ahead];
+                if (next.min > max) break;
+                found[count] = next.slot;
+                count += size_t(OverlapsAcross(b, bounds_[next.slot], across));
+            }
+        } else {
+            for (size_t ahead = pos + 1; ahead < n; ++ahead) {
+                const SortKey next = order_[ahead];
+                if (next.min > max) break;  // also stops at the unsorted tail
+                found[count] = next.slot;
+                count += size_t(!next.trigger) & size_t(OverlapsAcross(b, bounds_[next.slot], across));
+            }
         }
         for (size_t n = 0; n < count; ++n) TestPair(slot, found[n]);
         (k.still ? openStillTriggers_ : openTriggers_).push_back(self);
