@@ -294,7 +294,7 @@ void Physics::Sweep() {
                 count += size_t(!next.trigger) & size_t(OverlapsAcross(b, bounds_[next.slot], across));
             }
         }
-        for (size_t n = 0; n < count; ++n) TestPair(slot, found[n]);
+        for (size_t i = 0; i < count; ++i) TestPair(slot, found[i]);
         (k.still ? openStillTriggers_ : openTriggers_).push_back(self);
     }
 }
