@@ -252,15 +252,18 @@ void Physics::Sweep() {
     if (candidates_.size() < entries_.size()) candidates_.resize(entries_.size());
     uint32_t* found = candidates_.data();
     const int across = axis_ == 0 ? 2 : 0;
-    // For each place in order_, the first moving solid from there on (n: none).
+    // For each place in order_, the first moving solid and the first solid from there on (n: none).
     const size_t n = order_.size();
     if (nextMovingSolid_.size() < n + 1) nextMovingSolid_.resize(n + 1);
+    if (nextSolid_.size() < n + 1) nextSolid_.resize(n + 1);
     uint32_t* nextMovingSolid = nextMovingSolid_.data();
-    nextMovingSolid[n] = static_cast<uint32_t>(n);
+    uint32_t* nextSolid = nextSolid_.data();
+    nextMovingSolid[n] = nextSolid[n] = static_cast<uint32_t>(n);
     for (size_t pos = n; pos-- > 0;) {
         const SortKey k = order_[pos];
-        const bool movingSolid = k.min != kUnsorted && !k.trigger && !k.still;
-        nextMovingSolid[pos] = movingSolid ? static_cast<uint32_t>(pos) : nextMovingSolid[pos + 1];
+        const bool solid = k.min != kUnsorted && !k.trigger;
+        nextSolid[pos] = solid ? static_cast<uint32_t>(pos) : nextSolid[pos + 1];
+        nextMovingSolid[pos] = solid && !k.still ? static_cast<uint32_t>(pos) : nextMovingSolid[pos + 1];
     }
     for (size_t pos = 0; pos < n; ++pos) {
         const SortKey k = order_[pos];
@@ -287,11 +290,11 @@ void Physics::Sweep() {
                 count += size_t(OverlapsAcross(b, bounds_[next.slot], across));
             }
         } else {
-            for (size_t ahead = pos + 1; ahead < n; ++ahead) {
+            for (size_t ahead = nextSolid[pos + 1]; ahead < n; ahead = nextSolid[ahead + 1]) {
                 const SortKey next = order_[ahead];
-                if (next.min > max) break;  // also stops at the unsorted tail
+                if (next.min > max) break;
                 found[count] = next.slot;
-                count += size_t(!next.trigger) & size_t(OverlapsAcross(b, bounds_[next.slot], across));
+                count += size_t(OverlapsAcross(b, bounds_[next.slot], across));
             }
         }
         for (size_t i = 0; i < count; ++i) TestPair(slot, found[i]);

@@ -124,7 +124,7 @@ private:
     std::vector<Open> openTriggers_, openSolids_;  // moving colliders
     std::vector<Open> openStillTriggers_, openStillSolids_;  // still ones
     std::vector<uint32_t> candidates_;
-    std::vector<uint32_t> nextMovingSolid_;  // the sweep's scratch
+    std::vector<uint32_t> nextMovingSolid_, nextSolid_;  // the sweep's scratch
     std::vector<uint64_t> contacts_, current_, dropped_;
     std::vector<Event> events_;
     std::vector<WorldShape> solids_;  // character controllers' scratch
