@@ -1,9 +1,10 @@
 // Physics: trigger contacts between colliders, overlap and ray queries, and the solids character
 // controllers walk against. Include this one header for all of the engine's physics.
 // Cost: per step O(colliders + touching pairs): shapes are recomputed only for colliders that moved or
-// changed, then a sort-and-sweep over bounds kept sorted from the last step; ~30 µs for 500 colliders
-// with 60 moving triggers (bench_physics), no allocation once its lists have grown. Queries are
-// O(colliders), ~10–20 ns per collider.
+// changed, then a sort-and-sweep over bounds kept sorted from the last step that skips pairs of two
+// colliders unchanged since the last step (their contacts carry over); ~25–30 µs for 500 colliders with
+// 60 moving triggers, ~10 µs when nothing moves (bench_physics), no allocation once its lists have
+// grown. Queries are O(colliders), ~10–20 ns per collider.
 #pragma once
 
 #include <cstdint>
