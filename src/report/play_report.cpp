@@ -12,6 +12,7 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/save_system_manager.h"
+#include "core/tutorial_controller.h"
 #include "platform/analytics/analytics.h"
 #include "platform/app/app.h"
 #include "platform/save/current_save_store.h"
@@ -162,6 +163,9 @@ void PlayReport::OnFrame() {
     }
     CountStudents();
 
+    const TutorialController* tutorial = TutorialController::instance;
+    if (tutorialDoneAt_ < 0 && tutorial && tutorial->activeTutorialIndex >= TutorialController::kStepCount)
+        tutorialDoneAt_ = now;  // its last step was done in this frame
     // A stretch runs from the end of the last frame with something affordable.
     if (AnythingAffordable(money)) {
         open_ = Stretch{};
@@ -169,6 +173,10 @@ void PlayReport::OnFrame() {
         if (open_.from < 0) open_.from = lastFrameAt_;
         open_.to = now;
         if (open_.seconds() > longest_.seconds()) longest_ = open_;
+        if (tutorialDoneAt_ >= 0) {
+            const Stretch after{std::max(open_.from, tutorialDoneAt_), now};
+            if (after.seconds() > longestAfterTutorial_.seconds()) longestAfterTutorial_ = after;
+        }
     }
     lastFrameAt_ = now;
 
@@ -269,6 +277,11 @@ bool PlayReport::AddTo(nlohmann::json& report, const std::string& reportPath, st
     report["students"] = {{"admitted", admitted_}, {"served", served_}, {"inside_at_end", inside_.size()}};
     report["longest_without_affordable_purchase"] = {
         {"seconds", longest_.seconds()}, {"from", longest_.from}, {"to", longest_.to}};
+    report["tutorial_done_at"] = tutorialDoneAt_;
+    report["longest_without_affordable_purchase_after_tutorial"] = {
+        {"seconds", longestAfterTutorial_.seconds()},
+        {"from", longestAfterTutorial_.from},
+        {"to", longestAfterTutorial_.to}};
     Json& timing = report["timing"];
     timing["resident_mib_by_game_hour"] = residentByHour_;
     timing["resident_mib_at_end"] = ResidentMebibytes();
@@ -279,7 +292,8 @@ bool PlayReport::AddTo(nlohmann::json& report, const std::string& reportPath, st
     log_.title = "money +" + std::to_string(earned_) + " / -" + std::to_string(spent_) +
                  ", students admitted " + std::to_string(admitted_) + ", served " + std::to_string(served_) +
                  ", rooms opened " + std::to_string(roomsOpened_.size()) + ", longest with nothing to buy " +
-                 std::to_string(static_cast<long>(longest_.seconds())) + " s";
+                 std::to_string(static_cast<long>(longest_.seconds())) + " s (after the tutorial " +
+                 std::to_string(static_cast<long>(longestAfterTutorial_.seconds())) + " s)";
     std::string chart = reportPath;
     const size_t dot = chart.find_last_of('.');
     const size_t slash = chart.find_last_of('/');
