@@ -232,6 +232,18 @@ std::string ReportChartSvg(const PlayLog& log, double end) {
     double rowEnd[kRows];
     std::fill(rowEnd, rowEnd + kRows, -1e9);
     const std::vector<PlayMark>& marks = log.marks;
+    std::vector<std::string> labels(marks.size());  // empty: the mark's line goes without one
+    size_t leader = marks.size();                   // the first step of the run sharing a label
+    for (size_t i = 0; i < marks.size(); ++i) {
+        labels[i] = ChartLabel(marks[i]);
+        if (marks[i].kind != PlayMark::Kind::TutorialStep) continue;
+        if (leader < marks.size() && money.X(marks[i].at) - money.X(marks[leader].at) < kStepsApart) {
+            labels[leader] = ChartLabel(marks[leader]) + "-" + labels[i];
+            labels[i].clear();
+        } else {
+            leader = i;
+        }
+    }
     for (size_t i = 0; i < marks.size(); ++i) {
         const PlayMark& m = marks[i];
         const bool step = m.kind == PlayMark::Kind::TutorialStep;
@@ -240,32 +252,22 @@ std::string ReportChartSvg(const PlayLog& log, double end) {
                                                                   : kUpgradeColour;
         const char* dash = step ? " stroke-dasharray='4 3'" : "";
         const double x = money.X(m.at);
-        std::string label = ChartLabel(m);
-        // The steps after this one that share its label; their lines go without one.
-        size_t last = i;
-        while (step && last + 1 < marks.size() && marks[last + 1].kind == PlayMark::Kind::TutorialStep &&
-               money.X(marks[last + 1].at) - x < kStepsApart)
-            ++last;
-        if (last > i) label += "-" + ChartLabel(marks[last]);
+        const std::string& label = labels[i];
         const double width = kCharWidth * static_cast<double>(label.size());
         double from = x + 2;
         if (from + width > kWidth - kRight) from = x - 2 - width;
         int row = -1;  // none free: the line goes without its label (the report lists them all)
-        for (int r = 0; r < kRows && row < 0; ++r)
+        for (int r = 0; r < kRows && row < 0 && !label.empty(); ++r)
             if (rowEnd[r] < from) row = r;
-        for (size_t j = i; j <= last; ++j) {
-            const double xj = money.X(marks[j].at);
-            const double top = row < 0 || j > i ? kMoneyTop : kMoneyTop - 6 - kRowHeight * row;
-            Append(svg, "<line x1='%.1f' y1='%.1f' x2='%.1f' y2='%.1f' stroke='%s'%s/>\n", xj,
-                   row < 0 || j > i ? top : top + 2, xj, kMoneyBottom, colour, dash);
-            Append(svg, "<line x1='%.1f' y1='%.1f' x2='%.1f' y2='%.1f' stroke='%s'%s/>\n", xj, counts.top(),
-                   xj, counts.bottom(), colour, dash);
-        }
-        i = last;
+        const double top = row < 0 ? kMoneyTop : kMoneyTop - 6 - kRowHeight * row;
+        Append(svg, "<line x1='%.1f' y1='%.1f' x2='%.1f' y2='%.1f' stroke='%s'%s/>\n", x,
+               row < 0 ? top : top + 2, x, kMoneyBottom, colour, dash);
+        Append(svg, "<line x1='%.1f' y1='%.1f' x2='%.1f' y2='%.1f' stroke='%s'%s/>\n", x, counts.top(), x,
+               counts.bottom(), colour, dash);
         if (row < 0) continue;
         rowEnd[row] = from + width + 6;
-        Append(svg, "<text x='%.1f' y='%.1f' font-size='10' fill='%s'>%s</text>\n", from,
-               kMoneyTop - 6 - kRowHeight * row, colour, Escaped(label).c_str());
+        Append(svg, "<text x='%.1f' y='%.1f' font-size='10' fill='%s'>%s</text>\n", from, top, colour,
+               Escaped(label).c_str());
     }
 
     Line(

@@ -49,14 +49,17 @@ TEST(ReportChart, CrowdedAndLastLabelsStayReadableInsideThePlot) {
     PlayLog log;
     for (int s = 0; s <= 3000; s += 10)
         log.samples.push_back({static_cast<double>(s), s % 700, s / 500, s % 9});
-    for (int step = 0; step <= 8; ++step)
+    for (int step = 0; step <= 8; ++step) {
         log.marks.push_back({PlayMark::Kind::TutorialStep, 6.0 * step, "step " + std::to_string(step)});
+        if (step == 1) log.marks.push_back({PlayMark::Kind::SitePaid, 7, "Site_Classroom1"});  // in between
+    }
     log.marks.push_back({PlayMark::Kind::TutorialStep, 260, "step 9"});
     log.marks.push_back({PlayMark::Kind::SitePaid, 3000, "Site_Playground"});
     const std::string svg = ReportChartSvg(log, 3000);
 
     EXPECT_NE(svg.find(">T0-T8<"), std::string::npos) << "close steps share one label";
     EXPECT_NE(svg.find(">T9<"), std::string::npos) << "a step apart keeps its own";
+    EXPECT_NE(svg.find(">Classroom1<"), std::string::npos);
     EXPECT_EQ(svg.find(">T3<"), std::string::npos);
     EXPECT_EQ(Count(svg, "stroke-dasharray"), 2u * 10 + 1) << "every step keeps its lines (and the legend's)";
     const size_t label = svg.find(">Playground<");
