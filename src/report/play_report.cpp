@@ -169,12 +169,18 @@ void PlayReport::OnFrame() {
     // A stretch runs from the end of the last frame with something affordable.
     if (AnythingAffordable(money)) {
         open_ = Stretch{};
+        openAfterTutorialFrom_ = -1;
     } else {
         if (open_.from < 0) open_.from = lastFrameAt_;
         open_.to = now;
         if (open_.seconds() > longest_.seconds()) longest_ = open_;
-        if (tutorialDoneAt_ >= 0) {
-            const Stretch after{std::max(open_.from, tutorialDoneAt_), now};
+        // With everything bought there is nothing to wait for: no stall.
+        if (!AnythingLeftToBuy())
+            openAfterTutorialFrom_ = -1;
+        else if (openAfterTutorialFrom_ < 0)
+            openAfterTutorialFrom_ = std::max(open_.from, lastFrameAt_);
+        if (tutorialDoneAt_ >= 0 && openAfterTutorialFrom_ >= 0) {
+            const Stretch after{std::max(openAfterTutorialFrom_, tutorialDoneAt_), now};
             if (after.seconds() > longestAfterTutorial_.seconds()) longestAfterTutorial_ = after;
         }
     }
@@ -214,6 +220,19 @@ bool PlayReport::AnythingAffordable(int money) const {
         return true;
     }
     return false;
+}
+
+bool PlayReport::AnythingLeftToBuy() const {
+    for (const Site& s : sites_) {
+        const Construction* c = s.site.Get();
+        if (c && !s.paid && c->isActiveAndEnabled() && c->constructionPrice > c->constructionHaveItems)
+            return true;
+    }
+    const GameManager* gm = GameManager::instance;
+    if (!gm || upgradeStations_.empty()) return false;
+    return std::any_of(gm->upgradeStats.begin(), gm->upgradeStats.end(), [](const UpgradeStats& row) {
+        return static_cast<size_t>(row.upgradeIndex + 1) < row.prices.size();
+    });
 }
 
 // Admitted: joined the entrance's inside list; served: left it (after its lesson, or its stall, seat

@@ -59,6 +59,8 @@ private:
     };
     void BeginPlay();
     bool AnythingAffordable(int money) const;
+    /// A shown site still unpaid or an upgrade level still offered, at any price.
+    bool AnythingLeftToBuy() const;
     void CountStudents();
     void Sample(double now, int money);
     double Now() const;
@@ -95,8 +97,10 @@ private:
     long admitted_ = 0, served_ = 0;
 
     Stretch longest_, open_;
-    double tutorialDoneAt_ = -1;    ///< [s] the first frame past the tutorial's last step; -1 before it
-    Stretch longestAfterTutorial_;  ///< the part of a stretch after the tutorial's end
+    double tutorialDoneAt_ = -1;         ///< [s] the first frame past the tutorial's last step; -1 before it
+    double openAfterTutorialFrom_ = -1;  ///< [s] the open stretch, from when something was left to buy
+    Stretch
+        longestAfterTutorial_;  ///< the part of a stretch after the tutorial's end, while anything is left
     std::vector<double> residentByHour_, heapByHour_;  ///< [MiB] at the end of each game hour
     std::vector<size_t> objectsByHour_;                ///< scene objects alive then
 };
