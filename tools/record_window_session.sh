@@ -27,12 +27,13 @@ play() { # runs inside the X server: starts the game, then plays the walk with X
     # to Classroom 1's site, up and left; stand on it until it is paid
     xdotool keydown a keydown w; sleep 3; xdotool keyup w; sleep 0.8; xdotool keyup a
     sleep 8
-    # a drag on the screen (the joystick), then a click on the settings button and one more to close it
+    # a drag on the screen (the joystick), then clicks on the Sound and Vibration buttons: both go off
     xdotool mousemove --window "$win" 640 500 mousedown 1; sleep 0.1
     for x in 660 680 700 720; do xdotool mousemove --window "$win" "$x" 500; sleep 0.1; done
     sleep 0.5; xdotool mouseup 1
     sleep 1
-    xdotool mousemove --window "$win" 1180 110 click 1; sleep 1.5; xdotool click 1
+    xdotool mousemove --window "$win" 1180 110 click 1; sleep 1.5
+    xdotool mousemove --window "$win" 1180 262 click 1
     wait "$game" || { cat "$WORK/game.out"; exit 1; }
 }
 

@@ -262,7 +262,11 @@ TEST(Record, AWindowSessionReplaysHeadlessToTheWindowRunsSaveAndReport) {
     EXPECT_EQ(report, keptReport) << "replayed:\n"
                                   << report.dump(1) << "\nin the window:\n"
                                   << keptReport.dump(1);
-    EXPECT_EQ(keptReport["sites_paid"].size(), 1u) << "the walk paid Classroom 1's site";
+    // What the window run did: the pile collected, the site paid, two settings switched off by clicks.
+    EXPECT_EQ(Steps(keptReport), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(keptReport["sites_paid"].size(), 1u) << keptReport["sites_paid"].dump();
+    EXPECT_EQ(keptReport["hud"]["HUD/Settings/Sound/Label"], "Sound: off");
+    EXPECT_EQ(keptReport["hud"]["HUD/Settings/Vibration/Label"], "Vibration: off");
 
     const SaveSnapshot save = ReadSaveSnapshot(dataDir.path());
     EXPECT_EQ(save.integrity, "ok");
