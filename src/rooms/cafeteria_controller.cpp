@@ -19,6 +19,25 @@ void CafeteriaController::FindOwnerRoom() {
         if (RoomController* room = parent->gameObject().GetComponent<RoomController>()) ownerRoom = room;
 }
 
+void CafeteriaController::Claim(Customer& who) {
+    isTaken = true;
+    claimant = &who;
+    claimed = true;
+}
+
+void CafeteriaController::Tick() {
+    if (!isTaken || !claimed) return;
+    const Customer* s = claimant.Get();
+    if (s && s->archeuliCafeteria.Get() == this && !s->leavingSchool) return;
+    // A seat whose student was removed before its meal ended would stay taken for good.
+    claimed = false;
+    claimant = nullptr;
+    isTaken = false;
+    hasStudent = false;
+    student = nullptr;
+    if (RoomController* room = ownerRoom.Get(); room && room->dasadjomIndex > 0) --room->dasadjomIndex;
+}
+
 Routine CafeteriaController::StartCafeteriaEating() {
     const Ref<CafeteriaController> self(this);
     co_await WaitUntil([self] {
@@ -45,6 +64,7 @@ Routine CafeteriaController::StartCafeteriaEating() {
     isTaken = false;
     hasStudent = false;
     student = nullptr;
+    claimed = false;
     // The rest is the seat's own: the leaving student may be removed before the plate count resets,
     // and a count that never resets would make every later meal at this table messy.
     StartRoutine(AfterMeal());

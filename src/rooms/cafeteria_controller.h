@@ -1,6 +1,6 @@
 // CafeteriaController: one cafeteria seat. Its student takes a plate at the pick-up point, carries it to
 // the table, eats, and leaves; meals that overlap at one table leave the table messy.
-// Cost: nothing per frame; one routine per meal, run by the eating student.
+// Cost: per frame one flag test; one routine per meal, run by the eating student.
 #pragma once
 
 #include "platform/routine/routine.h"
@@ -28,10 +28,17 @@ public:
     void FindOwnerRoom();
     /// One meal; started by the student at the table and run by it.
     Routine StartCafeteriaEating();
+    /// Holds the seat for `who`: it is freed again if `who` is removed or sent elsewhere before its
+    /// meal ends (the meal runs on the student and ends with it).
+    void Claim(Customer& who);
 
 protected:
     void FirstTick() override { FindOwnerRoom(); }
+    void Tick() override;
 
 private:
     Routine AfterMeal();
+
+    Ref<Customer> claimant;  // the student the seat is held for
+    bool claimed = false;
 };

@@ -25,7 +25,26 @@ void SetAgent(Customer& s, bool on) {
 }
 }  // namespace
 
+void PlaygroundController::Claim(Customer& who) {
+    isTaken = true;
+    claimant = &who;
+    claimed = true;
+}
+
 void PlaygroundController::Tick() {
+    if (isTaken && claimed) {
+        const Customer* s = claimant.Get();
+        if (!s || s->archeuliPlayground.Get() != this || s->leavingSchool) {
+            // A spot whose student was removed before its play ended would stay taken for good.
+            claimed = false;
+            claimant = nullptr;
+            isTaken = false;
+            hasStudent = false;
+            student = nullptr;
+            if (RoomController* room = ownerRoom.Get(); room && room->satamashoIndex > 0)
+                --room->satamashoIndex;
+        }
+    }
     if (!needsCleaning || chacha) return;
     chacha = true;
     if (RoomController* room = ownerRoom.Get()) {
@@ -86,4 +105,5 @@ Routine PlaygroundController::StartPlaygroundPlaying() {
     isTaken = false;
     hasStudent = false;
     student = nullptr;
+    claimed = false;
 }

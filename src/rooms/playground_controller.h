@@ -1,6 +1,6 @@
 // PlaygroundController: one play spot, a slide, a swing or a chair. Its student plays for a while and
 // leaves; every play leaves the toy messy, and a messy spot is out of use until it is tidied.
-// Cost: per frame one flag test; one routine per play, run by the playing student.
+// Cost: per frame two flag tests; one routine per play, run by the playing student.
 #pragma once
 
 #include <vector>
@@ -31,7 +31,14 @@ public:
 
     /// One play; started by the student on arrival and run by it.
     Routine StartPlaygroundPlaying();
+    /// Holds the spot for `who`: it is freed again if `who` is removed or sent elsewhere before its
+    /// play ends (the play runs on the student and ends with it).
+    void Claim(Customer& who);
 
 protected:
     void Tick() override;
+
+private:
+    Ref<Customer> claimant;  // the student the spot is held for
+    bool claimed = false;
 };

@@ -226,8 +226,10 @@ void Customer::ChooseStall(RoomController& room) {
 
 void Customer::ChooseSeat(RoomController& room) {
     Walking(true);
-    if (CafeteriaController* seat = TakePlaceAt(room.cafeteriaControllers, room.dasadjomIndex))
+    if (CafeteriaController* seat = TakePlaceAt(room.cafeteriaControllers, room.dasadjomIndex)) {
         archeuliCafeteria = Ref<CafeteriaController>(seat);
+        seat->Claim(*this);
+    }
     if (const CafeteriaController* seat = archeuliCafeteria.Get()) {
         goingToCafeteria = true;
         SendTo(seat->tefshisAsagebi.Get());
@@ -236,8 +238,10 @@ void Customer::ChooseSeat(RoomController& room) {
 
 void Customer::ChooseSpot(RoomController& room) {
     Walking(true);
-    if (PlaygroundController* spot = TakePlaceAt(room.playgroundControllers, room.satamashoIndex))
+    if (PlaygroundController* spot = TakePlaceAt(room.playgroundControllers, room.satamashoIndex)) {
         archeuliPlayground = Ref<PlaygroundController>(spot);
+        spot->Claim(*this);
+    }
     if (const PlaygroundController* spot = archeuliPlayground.Get()) {
         goingtoPlayground = true;
         SendTo(spot->satamasho.Get());

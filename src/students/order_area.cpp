@@ -198,8 +198,10 @@ void OrderArea::AssignPlace(Customer& student) {
     if (room.isTualet) AssignStall(student, room);
     if (room.isCafeteria) {
         AdmitAndPay(student, kDeskPause);
-        if (CafeteriaController* seat = TakePlaceAt(room.cafeteriaControllers, room.dasadjomIndex))
+        if (CafeteriaController* seat = TakePlaceAt(room.cafeteriaControllers, room.dasadjomIndex)) {
             student.archeuliCafeteria = Ref<CafeteriaController>(seat);
+            seat->Claim(student);
+        }
         if (const CafeteriaController* seat = student.archeuliCafeteria.Get()) {
             student.SendTo(seat->tefshisAsagebi.Get());
             student.goingToCafeteria = true;
@@ -207,8 +209,10 @@ void OrderArea::AssignPlace(Customer& student) {
     }
     if (room.isPlayground) {
         AdmitAndPay(student, kDeskPause);
-        if (PlaygroundController* spot = TakePlaceAt(room.playgroundControllers, room.satamashoIndex))
+        if (PlaygroundController* spot = TakePlaceAt(room.playgroundControllers, room.satamashoIndex)) {
             student.archeuliPlayground = Ref<PlaygroundController>(spot);
+            spot->Claim(student);
+        }
         if (const PlaygroundController* spot = student.archeuliPlayground.Get()) {
             student.SendTo(spot->satamasho.Get());
             student.goingtoPlayground = true;

@@ -340,6 +340,34 @@ TEST(PhysicsContacts, CallbacksThatSwitchOthersOffStopTheirLaterEvents) {
     }
 }
 
+TEST(PhysicsContacts, AnEnterDroppedByACallbackComesOnceTheColliderIsBackWhileNothingMoves) {
+    for (const bool deactivate : {false, true}) {
+        Scene s;
+        GameObject* zone = s.Add("Zone", Kind::Sphere, {0, 0, 0}, true);
+        s.Add("First", Kind::Sphere, {0.5f, 0, 0}, false);
+        GameObject* victim = s.Add("Victim", Kind::Sphere, {-0.5f, 0, 0}, false);
+        zone->GetComponent<ContactLog>()->onContact = [&](ContactLog&, Collider& other, bool enter) {
+            if (!enter || other.gameObject().name != "First") return;
+            if (deactivate)
+                victim->SetActive(false);
+            else
+                victim->GetComponent<Collider>()->SetEnabled(false);
+        };
+        s.Frame();
+        EXPECT_EQ(s.Take(), (Lines{"Zone:enter:First", "First:enter:Zone"})) << deactivate;
+        // Back before the next step, in the same place: it still touches the zone and enters now.
+        if (deactivate)
+            victim->SetActive(true);
+        else
+            victim->GetComponent<Collider>()->SetEnabled(true);
+        s.Frame();
+        EXPECT_EQ(s.Take(), (Lines{"Zone:enter:Victim", "Victim:enter:Zone"})) << deactivate;
+        s.Frame();
+        EXPECT_TRUE(s.Take().empty()) << deactivate;
+        EXPECT_EQ(s.physics.contactCount(), 2) << deactivate;
+    }
+}
+
 TEST(PhysicsContacts, DestroyingTheOtherSideInsideItsEnterStillEndsInAnExit) {
     Scene s;
     GameObject* zone = s.Add("Zone", Kind::Sphere, {0, 0, 0}, true);

@@ -351,6 +351,58 @@ TEST_F(PlacesTest, AStallReservedByAStudentWhoNeverArrivesIsFreedWhenItIsGone) {
     }
 }
 
+TEST_F(PlacesTest, ASeatOrSpotHeldForAStudentWhoIsGoneBeforeItsUseEndsIsFreed) {
+    // The meal and the play run on the student, so a student removed on the way or mid-use never ends
+    // them: the place must not stay taken, nor the room's next-place index stay raised.
+    struct Case {
+        const char* name;
+        bool cafeteria;
+        bool seated;   // removed mid-use, else on its way
+        bool destroy;  // otherwise sent home
+    };
+    for (const Case& c : {Case{"seat, removed on the way", true, false, true},
+                          Case{"seat, removed mid-meal", true, true, true},
+                          Case{"seat, sent home on the way", true, false, false},
+                          Case{"spot, removed on the way", false, false, true},
+                          Case{"spot, removed mid-play", false, true, true}}) {
+        CafeteriaController& seat = At<CafeteriaController>("School/Cafeteria/SeatA");
+        PlaygroundController& spot = At<PlaygroundController>("School/Playground/Swing");
+        RoomController& room = c.cafeteria ? *seat.ownerRoom : *spot.ownerRoom;
+        int& index = c.cafeteria ? room.dasadjomIndex : room.satamashoIndex;
+        index = 1;
+        Customer& s = NewStudent(room);
+        if (c.cafeteria) {
+            s.archeuliCafeteria = &seat;
+            seat.Claim(s);
+        } else {
+            s.archeuliPlayground = &spot;
+            spot.Claim(s);
+        }
+        if (c.seated) {
+            if (c.cafeteria) {
+                seat.student = &s;
+                seat.hasStudent = true;
+                s.StartRoutine(seat.StartCafeteriaEating());
+            } else {
+                spot.student = &s;
+                spot.hasStudent = true;
+                s.StartRoutine(spot.StartPlaygroundPlaying());
+            }
+        }
+        Seconds(1);
+        EXPECT_TRUE(c.cafeteria ? seat.isTaken : spot.isTaken) << c.name << ": still held";
+        if (c.destroy)
+            world.DestroyImmediate(&s.gameObject());
+        else
+            s.leavingSchool = true;
+        Frames(1, kDt);
+        EXPECT_FALSE(c.cafeteria ? seat.isTaken : spot.isTaken) << c.name;
+        EXPECT_FALSE(c.cafeteria ? seat.hasStudent : spot.hasStudent) << c.name;
+        EXPECT_EQ(index, 0) << c.name << ": the index steps back as a use's end does";
+        Seconds(6);  // let the effects of a cut meal settle before the next case
+    }
+}
+
 TEST_F(PlacesTest, OneMealLeavesTheTableTidyTwoCloseMealsMakeItMessy) {
     RoomController& cafe = Room("School/Cafeteria");
     CafeteriisMagida& table = At<CafeteriisMagida>("School/Cafeteria/Table");

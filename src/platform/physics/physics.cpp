@@ -61,6 +61,8 @@ Physics::Physics(World& world) : world_(world) {
     order_.reserve(kStart);
     openTriggers_.reserve(kStart);
     openSolids_.reserve(kStart);
+    openStillTriggers_.reserve(kStart);
+    openStillSolids_.reserve(kStart);
     contacts_.reserve(kStart);
     current_.reserve(kStart);
     events_.reserve(kStart);
@@ -137,6 +139,7 @@ void Physics::Step() {
     RefreshShapes();
     SortAlongAxis();
     Sweep();
+    CarryStillContacts();
     Diff();
     dropped_.clear();
     for (size_t k = 0; k < events_.size(); ++k) Deliver(events_[k]);
@@ -152,6 +155,8 @@ void Physics::RefreshShapes() {
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         e.active = false;
+        e.still = false;
+        const bool wasActive = std::exchange(e.wasActive, false);
         if (e.state == Entry::State::Dead && !e.release) {
             e.release = true;
             // The stand-in dies now, so it reads as destroyed; its memory lasts until the frame ends.
@@ -165,6 +170,11 @@ void Physics::RefreshShapes() {
         e.active = true;
         e.trigger = c.isTrigger;
         UpdateShape(static_cast<uint32_t>(i));
+        e.still = wasActive && e.trigger == e.wasTrigger && e.shapeVersion == e.steppedVersion && !e.retest;
+        e.wasActive = true;
+        e.wasTrigger = e.trigger;
+        e.steppedVersion = e.shapeVersion;
+        e.retest = false;
         if (!checkAxis) continue;
         ++active;
         for (int k = 0; k < 3; k += 2) {
@@ -190,21 +200,29 @@ void Physics::UpdateShape(uint32_t slot) {
     const Transform& t = c.transform();
     const Collider::ShapeFields fields = c.shapeFields();
     // Most colliders stand still: recompute only when a transform up the chain or a field changed.
-    if (e.shaped && t.PoseUnchangedSince(e.shapedAt) && SameFloats(fields, fields_[slot])) return;
+    // A shape found current as of the clock now needs no walk up the chain until the clock moves.
+    const uint64_t now = world_.poseClock();
+    if (e.shaped && (e.shapedAt == now || t.PoseUnchangedSince(e.shapedAt)) &&
+        SameFloats(fields, fields_[slot])) {
+        e.shapedAt = now;
+        return;
+    }
     fields_[slot] = fields;
     shapes_[slot] = c.ShapeAt(WorldPoseOf(t));
     bounds_[slot] = shapes_[slot].bounds();
+    ++e.shapeVersion;
     e.shaped = true;
-    e.shapedAt = world_.poseClock();
+    e.shapedAt = now;
 }
 
 void Physics::SortAlongAxis() {
     while (order_.size() < entries_.size())
-        order_.push_back({kUnsorted, static_cast<uint32_t>(order_.size()), false});
+        order_.push_back({kUnsorted, static_cast<uint32_t>(order_.size()), false, false});
     for (SortKey& k : order_) {
         const Entry& e = entries_[k.slot];
         k.min = e.active ? bounds_[k.slot].min[axis_] : kUnsorted;
         k.trigger = e.trigger;
+        k.still = e.still;
     }
     auto less = [](const SortKey& a, const SortKey& b) { return a.min < b.min; };
     if (std::exchange(resort_, false)) {
@@ -224,13 +242,27 @@ void Physics::Sweep() {
     // order_ is sorted by the minimum along the axis, so two colliders overlap along it exactly when
     // the later one starts before the earlier one ends. Solid–solid pairs never matter, so only
     // triggers look: back at what is still open, and ahead at the solids that start inside them.
+    // Pairs of two still colliders are left to CarryStillContacts, so still triggers look only at
+    // moving colliders.
     current_.clear();
     openTriggers_.clear();
     openSolids_.clear();
+    openStillTriggers_.clear();
+    openStillSolids_.clear();
     if (candidates_.size() < entries_.size()) candidates_.resize(entries_.size());
     uint32_t* found = candidates_.data();
     const int across = axis_ == 0 ? 2 : 0;
-    for (size_t pos = 0; pos < order_.size(); ++pos) {
+    // For each place in order_, the first moving solid from there on (n: none).
+    const size_t n = order_.size();
+    if (nextMovingSolid_.size() < n + 1) nextMovingSolid_.resize(n + 1);
+    uint32_t* nextMovingSolid = nextMovingSolid_.data();
+    nextMovingSolid[n] = static_cast<uint32_t>(n);
+    for (size_t pos = n; pos-- > 0;) {
+        const SortKey k = order_[pos];
+        const bool movingSolid = k.min != kUnsorted && !k.trigger && !k.still;
+        nextMovingSolid[pos] = movingSolid ? static_cast<uint32_t>(pos) : nextMovingSolid[pos + 1];
+    }
+    for (size_t pos = 0; pos < n; ++pos) {
         const SortKey k = order_[pos];
         if (k.min == kUnsorted) break;
         const uint32_t slot = k.slot;
@@ -238,19 +270,42 @@ void Physics::Sweep() {
         const float max = b.max[axis_];
         const Open self{max, slot, b.min.y, b.max.y, b.min[across], b.max[across]};
         if (!k.trigger) {
-            openSolids_.push_back(self);
+            (k.still ? openStillSolids_ : openSolids_).push_back(self);
             continue;
         }
         size_t count = CollectOpen(openTriggers_, b, k.min, across, found, 0);
         count = CollectOpen(openSolids_, b, k.min, across, found, count);
-        for (size_t ahead = pos + 1; ahead < order_.size(); ++ahead) {
-            const SortKey next = order_[ahead];
-            if (next.min > max) break;  // also stops at the unsorted tail
-            found[count] = next.slot;
-            count += size_t(!next.trigger) & size_t(OverlapsAcross(b, bounds_[next.slot], across));
+        if (!k.still) {
+            count = CollectOpen(openStillTriggers_, b, k.min, across, found, count);
+            count = CollectOpen(openStillSolids_, b, k.min, across, found, count);
         }
-        for (size_t n = 0; n < count; ++n) TestPair(slot, found[n]);
-        openTriggers_.push_back(self);
+        if (k.still) {  // only the moving solids ahead matter, and they are few
+            for (size_t ahead = nextMovingSolid[pos + 1]; ahead < n; ahead = nextMovingSolid[ahead + 1]) {
+                const SortKey next = order_[ahead];
+                if (next.min > max) break;
+                found[count] = next.slot;
+                count += size_t(OverlapsAcross(b, bounds_[next.slot], across));
+            }
+        } else {
+            for (size_t ahead = pos + 1; ahead < n; ++ahead) {
+                const SortKey next = order_[ahead];
+                if (next.min > max) break;  // also stops at the unsorted tail
+                found[count] = next.slot;
+                count += size_t(!next.trigger) & size_t(OverlapsAcross(b, bounds_[next.slot], across));
+            }
+        }
+        for (size_t i = 0; i < count; ++i) TestPair(slot, found[i]);
+        (k.still ? openStillTriggers_ : openTriggers_).push_back(self);
+    }
+}
+
+void Physics::CarryStillContacts() {
+    // Two still colliders have the shapes, places in the hierarchy and trigger flags they had at the
+    // last step, so they touch now exactly when they touched then.
+    for (uint64_t p : contacts_) {
+        const Entry& a = entries_[FirstOf(p)];
+        const Entry& b = entries_[SecondOf(p)];
+        if (a.still && b.still) current_.push_back(p);
     }
     std::sort(current_.begin(), current_.end());
 }
@@ -312,6 +367,9 @@ void Physics::Deliver(const Event& ev) {
     const uint32_t a = FirstOf(ev.pair), b = SecondOf(ev.pair);
     if (ev.enter && (!StillTouching(a) || !StillTouching(b))) {
         dropped_.push_back(ev.pair);
+        // Not in the contacts now, though the two may still touch: the next step looks at them again.
+        entries_[a].retest = true;
+        entries_[b].retest = true;
         return;
     }
     // Read entries_ afresh around each call: callbacks may add colliders and grow it.

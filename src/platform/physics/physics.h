@@ -66,11 +66,21 @@ private:
         uint64_t shapedAt = 0;  // the world's pose clock when the shape was last found current
         bool active = false;
         bool trigger = false;
+        // Still: active and a trigger or not as at the last step, its shape not recomputed since. A pair
+        // of still colliders touches exactly when it did at the last step, so the sweep skips such pairs
+        // and the step carries them over from the last contacts.
+        bool still = false;
+        bool wasActive = false;
+        bool wasTrigger = false;
+        bool retest = false;          // an enter of its was dropped: its pairs are looked at afresh
+        uint32_t shapeVersion = 0;    // counts recomputed shapes
+        uint32_t steppedVersion = 0;  // shapeVersion as of the last step
     };
     struct SortKey {
         float min;
         uint32_t slot;
         bool trigger;  // entries_[slot].trigger, at hand for the sweep
+        bool still;    // entries_[slot].still
     };
     struct Open {  // a collider whose extent along the sweep axis has not ended yet
         float max;
@@ -89,6 +99,7 @@ private:
     void RefreshShapes();
     void SortAlongAxis();
     void Sweep();
+    void CarryStillContacts();
     size_t CollectOpen(std::vector<Open>& open, const Aabb& b, float min, int across, uint32_t* found,
                        size_t count);
     void TestPair(uint32_t a, uint32_t b);
@@ -109,9 +120,11 @@ private:
     std::vector<Collider::ShapeFields> fields_;  // what shapes_ were made from besides the pose
     std::vector<Aabb> bounds_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<SortKey> order_;  // every slot, sorted by its bounds' minimum along axis_
-    std::vector<Open> openTriggers_, openSolids_;
+    std::vector<SortKey> order_;                   // every slot, sorted by its bounds' minimum along axis_
+    std::vector<Open> openTriggers_, openSolids_;  // moving colliders
+    std::vector<Open> openStillTriggers_, openStillSolids_;  // still ones
     std::vector<uint32_t> candidates_;
+    std::vector<uint32_t> nextMovingSolid_;  // the sweep's scratch
     std::vector<uint64_t> contacts_, current_, dropped_;
     std::vector<Event> events_;
     std::vector<WorldShape> solids_;  // character controllers' scratch
