@@ -259,9 +259,11 @@ TEST(Record, AWindowSessionReplaysHeadlessToTheWindowRunsSaveAndReport) {
         RunIn(dataDir.path(), {"--seed", std::to_string(kept["seed"].get<int>()), "--input", session});
     Json report = replay.report;
     report.erase("timing");
-    EXPECT_EQ(report, keptReport) << "replayed:\n"
-                                  << report.dump(1) << "\nin the window:\n"
-                                  << keptReport.dump(1);
+    EXPECT_EQ(report, keptReport)
+        << "replayed:\n"
+        << report.dump(1) << "\nin the window:\n"
+        << keptReport.dump(1)
+        << "\n(a change to the game's rules on purpose: record it again with tools/record_window_session.sh)";
     // What the window run did: the pile collected, the site paid, two settings switched off by clicks.
     EXPECT_EQ(Steps(keptReport), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(keptReport["sites_paid"].size(), 1u) << keptReport["sites_paid"].dump();
