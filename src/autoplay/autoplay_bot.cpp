@@ -19,6 +19,13 @@ constexpr double kUpgradeEvery = 30;   // [s] between two looks at the upgrade p
 constexpr double kPanelSettles = 1.0;  // [s] the panel's appear animation
 constexpr double kBetweenTaps = 0.6;   // [s]
 constexpr int kUpgradeShare = 4;       // an upgrade costs at most this share of the next site, or it waits
+constexpr size_t kTidyingPilesUp = 3;  // messy points showing at once: time to hire a cleaner
+constexpr float kWishedSoon = 80;      // the station's priority for a row wanted soon
+constexpr float kCleanerAt = 1.2f;     // [m] a cleaner this near a point is sweeping it or about to
+constexpr float kCleanerSeen = 15;     // [m] a cleaner this near walking straight at a point is going there
+constexpr float kStraightAt = 0.9f;    // cosine between her way and the point's direction
+constexpr std::string_view kCleanersRow = "Cleaners";
+constexpr std::string_view kCleanerSpeedRow = "Cleaner Speed";
 constexpr double kNoOneComes = 5;      // [s] at the entrance with no one let in: the line is empty
 constexpr float kClassroomReach = 7;   // [m] from its shelf: a tidy point this near is a classroom's
 constexpr float kStepOnWithin = 1.6f;  // [m] closer than this, the player's trigger is already on the spot's
@@ -130,6 +137,7 @@ void AutoplayBot::Choose(World& world, double time) {
     // A messy classroom takes neither books nor students: tidy it first. Tables and toys elsewhere only
     // wait for their next user (and a table tidies itself in time).
     for (const SeenSpot& p : s.tidyPoints) {
+        if (CleanerOnItsWay(p.at)) continue;  // leave it to her: do something else
         const SeenSpot* shelf = NearestTo(s.bookShelves, p.at);
         const bool inClassroom = shelf && Flat(shelf->at, p.at) < kClassroomReach;
         Consider(best, Chore::Tidy, p, inClassroom ? 75 : 60, time);
@@ -162,13 +170,12 @@ void AutoplayBot::Choose(World& world, double time) {
             Consider(best, Chore::PaySite, site, 0, time);  // the tutorial asks for it: pay in what there is
     }
     if (s.hasEntrance && s.inside < s.capacity) Consider(best, Chore::LetStudentsIn, s.entrance, 45, time);
-    const bool markerOnPad =
-        s.hasUpgradePad && s.tutorialStep >= 0 && Flat(s.upgradePad.at, s.markerAt) < kNearMarker;
-    // The panel shows its prices only when open: come back once the money reaches the lowest one seen.
-    if (s.hasUpgradePad && s.money > 0 && s.money >= cheapestUpgrade_ &&
-        (markerOnPad || (time - lastUpgradeVisit_ > kUpgradeEvery && !AffordableSite() &&
-                         WorthBeforeTheNextSite(cheapestUpgrade_))))
-        Consider(best, Chore::BuyUpgrades, s.upgradePad, 35, time);
+    markerOnPad_ = s.hasUpgradePad && s.tutorialStep >= 0 && Flat(s.upgradePad.at, s.markerAt) < kNearMarker;
+    // The panel shows its prices only when open: come back once the money reaches a row worth it.
+    const int wish = knownRows_.empty() ? 1 : BestWishAffordable();
+    if (s.hasUpgradePad && s.money > 0 && wish > 0 &&
+        (markerOnPad_ || (time - lastUpgradeVisit_ > kUpgradeEvery && !AffordableSite())))
+        Consider(best, Chore::BuyUpgrades, s.upgradePad, wish >= 2 ? kWishedSoon : 35, time);
     if (s.tutorialStep >= 0 && best.score < kMarkerBonus / 2) {
         markerSpot_ = SeenSpot{Ref<GameObject>(), s.markerAt, 0};
         if (Flat(s.markerAt, s.player) > StickWalker::kStandReached * 2 && !Cooling(nullptr, time))
@@ -245,6 +252,7 @@ bool AutoplayBot::Finished(double time) {
             break;
         case Chore::Tidy:
             if (!Lists(s.tidyPoints, spot)) return true;
+            if (!job_.standing && CleanerOnItsWay(job_.at)) return true;  // she got there first
             break;
         case Chore::FetchBooks:
             if (s.booksCarried >= job_.want) return true;
@@ -321,17 +329,20 @@ bool AutoplayBot::Tap(World& world, double time) {
     // A tap that took no money bought nothing: leave that row alone for this visit.
     if (!lastTapped_.empty() && seen_.money == moneyBeforeTap_) refusedRows_.push_back(lastTapped_);
     lastTapped_.clear();
+    RememberRows();
+    // The most wished for first, the cheapest of those.
     const SeenUpgradeRow* pick = nullptr;
-    int cheapest = INT_MAX;
+    int pickWish = 0;
     for (const SeenUpgradeRow& row : seen_.upgradeRows) {
-        if (row.price < 0) continue;
-        cheapest = std::min(cheapest, row.price);
-        if (row.greyed || row.price > seen_.money) continue;
-        if (!markerOnPad_ && !WorthBeforeTheNextSite(row.price)) continue;
+        if (row.price < 0 || row.greyed || row.price > seen_.money) continue;
+        const int wish = Wish(row);
+        if (wish <= 0) continue;
         if (std::find(refusedRows_.begin(), refusedRows_.end(), row.name) != refusedRows_.end()) continue;
-        if (!pick || row.price < pick->price) pick = &row;
+        if (!pick || wish > pickWish || (wish == pickWish && row.price < pick->price)) {
+            pick = &row;
+            pickWish = wish;
+        }
     }
-    cheapestUpgrade_ = cheapest;
     if (!pick) {
         panelSeenAt_ = -1;
         return true;
@@ -368,11 +379,51 @@ bool AutoplayBot::Cooling(const GameObject* spot, double time) const {
                        [&](const Cooldown& c) { return c.spot == spot && c.until > time; });
 }
 
-bool AutoplayBot::WorthBeforeTheNextSite(int upgradePrice) const {
+int AutoplayBot::Wish(const SeenUpgradeRow& row) const {
+    if (row.price < 0) return 0;
+    if (row.name == kCleanerSpeedRow && seen_.cleaners.empty()) return 0;  // speeds up no one yet
     int cheapestSite = INT_MAX;
     for (const SeenSpot& site : seen_.sites)
         if (site.amount > 0) cheapestSite = std::min(cheapestSite, site.amount);
-    return cheapestSite == INT_MAX || upgradePrice <= cheapestSite / kUpgradeShare;
+    if (cheapestSite == INT_MAX) return 2;  // nothing left to save for
+    if (row.name == kCleanersRow && seen_.tidyPoints.size() >= kTidyingPilesUp) return 2;
+    if (markerOnPad_) return 1;  // the tutorial asks for one
+    // Money in upgrades pays back only while the next site is far off.
+    return row.price <= cheapestSite / kUpgradeShare ? 1 : 0;
+}
+
+int AutoplayBot::BestWishAffordable() const {
+    int best = 0;
+    for (const KnownRow& k : knownRows_) {
+        if (k.row.price < 0 || k.row.price > seen_.money) continue;
+        if (k.waitsUntilRooms >= 0 && k.waitsUntilRooms == seen_.roomsOpen) continue;
+        best = std::max(best, Wish(k.row));
+    }
+    return best;
+}
+
+void AutoplayBot::RememberRows() {
+    knownRows_.resize(seen_.upgradeRows.size());
+    for (size_t i = 0; i < knownRows_.size(); ++i) {
+        const SeenUpgradeRow& row = seen_.upgradeRows[i];
+        KnownRow& k = knownRows_[i];
+        k.row.price = row.price;
+        k.row.greyed = row.greyed;
+        if (k.row.name != row.name) k.row.name = row.name;
+        const bool waits = row.greyed && row.price >= 0 && row.price <= seen_.money;
+        k.waitsUntilRooms = waits ? seen_.roomsOpen : -1;
+    }
+}
+
+bool AutoplayBot::CleanerOnItsWay(Vec3 point) const {
+    for (const SeenCleaner& c : seen_.cleaners) {
+        const float apart = Flat(c.at, point);
+        if (apart < kCleanerAt) return true;
+        if (apart > kCleanerSeen || glm::length(c.heading) < 0.5f) continue;
+        const Vec3 towards(point.x - c.at.x, 0, point.z - c.at.z);
+        if (glm::dot(c.heading, towards / apart) > kStraightAt) return true;
+    }
+    return false;
 }
 
 bool AutoplayBot::AffordableSite() const {

@@ -85,8 +85,14 @@ private:
     void CoolDown(const GameObject* spot, double until);
     bool Cooling(const GameObject* spot, double time) const;
     bool AffordableSite() const;
-    /// Money in upgrades pays back only while the next site is far off: at most 1/kUpgradeShare of it.
-    bool WorthBeforeTheNextSite(int upgradePrice) const;
+    /// How much a row is worth buying now: 0 not (yet), 1 when nothing matters more, 2 soon.
+    int Wish(const SeenUpgradeRow& row) const;
+    /// The most a row the panel showed last time, affordable now and not waiting for a room, is wished for.
+    int BestWishAffordable() const;
+    /// Remembers the panel's rows as they show now (prices show only while it is open).
+    void RememberRows();
+    /// A cleaner stands at the point or walks straight towards it: it is hers.
+    bool CleanerOnItsWay(Vec3 point) const;
     int WatchedValue() const;
 
     AutoplaySettings settings_;
@@ -98,8 +104,12 @@ private:
     double nextProgress_ = -1;
     double lastUpgradeVisit_ = -1e9;  // [s]
     bool markerOnPad_ = false;        // the tutorial asks for an upgrade
-    int cheapestUpgrade_ = 0;         // the lowest price the panel showed last time; 0 before it was seen
-    SeenSpot markerSpot_;             // the marker itself, to walk to when no chore is near it
+    struct KnownRow {
+        SeenUpgradeRow row;
+        int waitsUntilRooms = -1;  // greyed though affordable (it waits for a room): while this many are open
+    };
+    std::vector<KnownRow> knownRows_;  // the panel's rows as it showed them last time; empty before
+    SeenSpot markerSpot_;              // the marker itself, to walk to when no chore is near it
     bool tapDown_ = false;
     Vec2 tapAt_{0};         // [px]
     double nextTapAt_ = 0;  // [s]
@@ -111,12 +121,15 @@ private:
 
 // Choosing, in short. Every chore on show gets a priority, less half a point per metre of the way there:
 // an affordable site 90 (what the rest is for), tidying a classroom 75 (a messy one takes neither books
-// nor students; tables and toys elsewhere 60), a book to a desk 70 (only desks served by the shelf nearest
-// the player: carried into another room books fly back), paper to a stall 65, fetching books 50 and paper 48,
-// the entrance while its text shows room 45, a pile 40 plus up to 10 for its size, the upgrade station 35 (at
-// most every 30 s, once the money reaches the lowest price the panel showed, and only for upgrades costing up
-// to a quarter of the next site: before the cafeteria and playground had places, whole runs opened the school
-// in about 42 game minutes so, 50 with a half, 62 with no limit), the marker itself 5. The chore within 3.5 m
-// of the tutorial marker gets 100 more. A spot that does nothing while the bot stands on it cools down for a
-// while (a chore kind that fails so, books refused by a dirty room, too), so the bot never waits on one spot
-// for ever.
+// nor students; tables and toys elsewhere 60; a point a cleaner stands at or walks straight to is left to
+// her), a book to a desk 70 (only desks served by the shelf nearest the player: carried into another room
+// books fly back), paper to a stall 65, fetching books 50 and paper 48, the entrance while its text shows
+// room 45, a pile 40 plus up to 10 for its size, the upgrade station 35 (at most every 30 s, while no site
+// is affordable, once the money reaches a row the panel showed that is worth it: one costing up to a
+// quarter of the next site, as before the cafeteria and playground had places whole runs opened the school
+// in about 42 game minutes so, 50 with a half, 62 with no limit), or 80 for a row wanted soon: a cleaner
+// once 3 messy points show, anything once no site is on show. Cleaner speed waits until a cleaner walks
+// about; a row the panel greys though the money covers it waits for the next room. The marker itself 5.
+// The chore within 3.5 m of the tutorial marker gets 100 more. A spot that does nothing while the bot
+// stands on it cools down for a while (a chore kind that fails so, books refused by a dirty room, too), so
+// the bot never waits on one spot for ever.

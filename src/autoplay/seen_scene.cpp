@@ -22,6 +22,10 @@ constexpr const char* kRefusalSign = "School/Entrance/NoBook";
 constexpr const char* kMarkers = "Tutorial";
 constexpr const char* kUpgradePanel = "HUD/UpgradePanel";
 constexpr const char* kUpgradeRows = "HUD/UpgradePanel/Rows";
+constexpr const char* kCleaners = "School/Cleaners";  // hired ones show; Rest_* are bare places
+constexpr std::string_view kCleanerPrefix = "Cleaner_";
+constexpr std::string_view kBroom = "Broom";
+constexpr float kMovedAtLeast = 0.005f;  // [m] between two looks: less is standing (and no heading)
 
 // Names of the things a player looks for, wherever they stand in the school.
 constexpr std::string_view kPickUp = "PickUp";     // a pile's pad; its items sit on Holder or Pile/Holder
@@ -111,6 +115,26 @@ void ReadUpgradeRows(World& world, SeenScene& seen) {
         r.greyed = image && LooksGrey(image->color);
         r.name = std::string(TextOf(Child(row, "Name")));
         seen.upgradeRows.push_back(std::move(r));
+    }
+}
+
+void LookAtCleaners(World& world, SeenScene& seen) {
+    seen.cleanersBefore.swap(seen.cleaners);
+    seen.cleaners.clear();
+    const GameObject* cleaners = world.Find(kCleaners);
+    if (!cleaners) return;
+    for (int i = 0; i < cleaners->transform().childCount(); ++i) {
+        GameObject& c = cleaners->transform().GetChild(i)->gameObject();
+        if (!StartsWith(c.name, kCleanerPrefix) || !c.activeInHierarchy()) continue;
+        SeenCleaner seenCleaner{Ref<GameObject>(&c), c.transform().position(), Vec3(0),
+                                Shown(Child(c, kBroom))};
+        for (const SeenCleaner& before : seen.cleanersBefore) {
+            if (before.object.Get() != &c) continue;
+            const Vec3 way(seenCleaner.at.x - before.at.x, 0, seenCleaner.at.z - before.at.z);
+            const float moved = glm::length(way);
+            if (moved >= kMovedAtLeast) seenCleaner.heading = way / moved;
+        }
+        seen.cleaners.push_back(seenCleaner);
     }
 }
 
@@ -227,6 +251,7 @@ void LookAtScene(World& world, SeenScene& seen) {
     });
 
     roomNames.clear();  // views into names that may not outlive this frame
+    LookAtCleaners(world, seen);
     seen.upgradePanelShown = Shown(world.Find(kUpgradePanel));
     if (seen.upgradePanelShown) ReadUpgradeRows(world, seen);
 }

@@ -29,6 +29,14 @@ struct SeenUpgradeRow {
     std::string name;
 };
 
+/// A hired cleaner walking about the school, as its figure shows.
+struct SeenCleaner {
+    Ref<GameObject> object;
+    Vec3 at{0};
+    Vec3 heading{0};        ///< its way since the last look, flat and of length 1; 0 while it stands
+    bool sweeping = false;  ///< its broom shows
+};
+
 struct SeenScene {
     bool inGame = false;  ///< the school is on the screen (not the splash)
     Vec3 player{0};
@@ -52,9 +60,12 @@ struct SeenScene {
     std::vector<SeenSpot> desksNeedingBook;  ///< desks showing their book sign
     std::vector<SeenSpot> paperShelves;      ///< where toilet paper is handed out
     std::vector<SeenSpot> stallsNeedingPaper;
-    std::vector<SeenSpot> tidyPoints;  ///< points shown beside messy things
-    int roomsOpen = 0;                 ///< rooms standing where a site was
-    int roomsTotal = 0;                ///< rooms with a site, open or not
+    std::vector<SeenSpot> tidyPoints;   ///< points shown beside messy things
+    std::vector<SeenCleaner> cleaners;  ///< the cleaners showing (none before one is hired)
+    /// Scratch of the look: the cleaners as the last look saw them, for their headings.
+    std::vector<SeenCleaner> cleanersBefore;
+    int roomsOpen = 0;   ///< rooms standing where a site was
+    int roomsTotal = 0;  ///< rooms with a site, open or not
     /// Scratch of the look: the rooms the sites build (views of the sites' names); empty after it.
     std::vector<std::string_view> roomNames;
     bool upgradePanelShown = false;

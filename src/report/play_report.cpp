@@ -12,6 +12,7 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/save_system_manager.h"
+#include "core/tutorial_controller.h"
 #include "platform/analytics/analytics.h"
 #include "platform/app/app.h"
 #include "platform/save/current_save_store.h"
@@ -162,13 +163,26 @@ void PlayReport::OnFrame() {
     }
     CountStudents();
 
+    const TutorialController* tutorial = TutorialController::instance;
+    if (tutorialDoneAt_ < 0 && tutorial && tutorial->activeTutorialIndex >= TutorialController::kStepCount)
+        tutorialDoneAt_ = now;  // its last step was done in this frame
     // A stretch runs from the end of the last frame with something affordable.
     if (AnythingAffordable(money)) {
         open_ = Stretch{};
+        openAfterTutorialFrom_ = -1;
     } else {
         if (open_.from < 0) open_.from = lastFrameAt_;
         open_.to = now;
         if (open_.seconds() > longest_.seconds()) longest_ = open_;
+        // With everything bought there is nothing to wait for: no stall.
+        if (!AnythingLeftToBuy())
+            openAfterTutorialFrom_ = -1;
+        else if (openAfterTutorialFrom_ < 0)
+            openAfterTutorialFrom_ = std::max(open_.from, lastFrameAt_);
+        if (tutorialDoneAt_ >= 0 && openAfterTutorialFrom_ >= 0) {
+            const Stretch after{std::max(openAfterTutorialFrom_, tutorialDoneAt_), now};
+            if (after.seconds() > longestAfterTutorial_.seconds()) longestAfterTutorial_ = after;
+        }
     }
     lastFrameAt_ = now;
 
@@ -206,6 +220,19 @@ bool PlayReport::AnythingAffordable(int money) const {
         return true;
     }
     return false;
+}
+
+bool PlayReport::AnythingLeftToBuy() const {
+    for (const Site& s : sites_) {
+        const Construction* c = s.site.Get();
+        if (c && !s.paid && c->isActiveAndEnabled() && c->constructionPrice > c->constructionHaveItems)
+            return true;
+    }
+    const GameManager* gm = GameManager::instance;
+    if (!gm || upgradeStations_.empty()) return false;
+    return std::any_of(gm->upgradeStats.begin(), gm->upgradeStats.end(), [](const UpgradeStats& row) {
+        return static_cast<size_t>(row.upgradeIndex + 1) < row.prices.size();
+    });
 }
 
 // Admitted: joined the entrance's inside list; served: left it (after its lesson, or its stall, seat
@@ -269,6 +296,11 @@ bool PlayReport::AddTo(nlohmann::json& report, const std::string& reportPath, st
     report["students"] = {{"admitted", admitted_}, {"served", served_}, {"inside_at_end", inside_.size()}};
     report["longest_without_affordable_purchase"] = {
         {"seconds", longest_.seconds()}, {"from", longest_.from}, {"to", longest_.to}};
+    report["tutorial_done_at"] = tutorialDoneAt_;
+    report["longest_without_affordable_purchase_after_tutorial"] = {
+        {"seconds", longestAfterTutorial_.seconds()},
+        {"from", longestAfterTutorial_.from},
+        {"to", longestAfterTutorial_.to}};
     Json& timing = report["timing"];
     timing["resident_mib_by_game_hour"] = residentByHour_;
     timing["resident_mib_at_end"] = ResidentMebibytes();
@@ -279,7 +311,8 @@ bool PlayReport::AddTo(nlohmann::json& report, const std::string& reportPath, st
     log_.title = "money +" + std::to_string(earned_) + " / -" + std::to_string(spent_) +
                  ", students admitted " + std::to_string(admitted_) + ", served " + std::to_string(served_) +
                  ", rooms opened " + std::to_string(roomsOpened_.size()) + ", longest with nothing to buy " +
-                 std::to_string(static_cast<long>(longest_.seconds())) + " s";
+                 std::to_string(static_cast<long>(longest_.seconds())) + " s (after the tutorial " +
+                 std::to_string(static_cast<long>(longestAfterTutorial_.seconds())) + " s)";
     std::string chart = reportPath;
     const size_t dot = chart.find_last_of('.');
     const size_t slash = chart.find_last_of('/');

@@ -1,6 +1,7 @@
 // PlayReport: what a --report run adds about play: the game time of each tutorial step reached, room
 // opened, site paid and upgrade bought; money earned and spent; students admitted and served; the
-// longest stretch in which the player could pay for nothing; and the chart (report_chart.h) beside the
+// longest stretch in which the player could pay for nothing (over the whole run, and after the tutorial,
+// where the pacing goal lies); and the chart (report_chart.h) beside the
 // JSON. It only watches: analytics events, the money count's save writes, and the game's state read
 // once a frame, so it changes nothing a run does.
 // Cost per frame: a walk over the build sites (a few dozen) and the students inside; one sample a
@@ -58,6 +59,8 @@ private:
     };
     void BeginPlay();
     bool AnythingAffordable(int money) const;
+    /// A shown site still unpaid or an upgrade level still offered, at any price.
+    bool AnythingLeftToBuy() const;
     void CountStudents();
     void Sample(double now, int money);
     double Now() const;
@@ -94,6 +97,10 @@ private:
     long admitted_ = 0, served_ = 0;
 
     Stretch longest_, open_;
+    double tutorialDoneAt_ = -1;         ///< [s] the first frame past the tutorial's last step; -1 before it
+    double openAfterTutorialFrom_ = -1;  ///< [s] the open stretch, from when something was left to buy
+    Stretch
+        longestAfterTutorial_;  ///< the part of a stretch after the tutorial's end, while anything is left
     std::vector<double> residentByHour_, heapByHour_;  ///< [MiB] at the end of each game hour
     std::vector<size_t> objectsByHour_;                ///< scene objects alive then
 };

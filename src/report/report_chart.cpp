@@ -224,29 +224,49 @@ std::string ReportChartSvg(const PlayLog& log, double end) {
            (kLeft + kWidth - kRight) / 2, kCountBottom + 42, unit.name);
 
     // Marks: a line through both plots up to its label; labels take the lowest row above the money
-    // plot where they clear the one before them.
+    // plot where they clear the one before them, and stay inside the plot's width (one near the right
+    // edge ends at its line instead of starting there). Tutorial steps closer together than a label
+    // share one ("T0-T5").
     constexpr int kRows = 7;
-    constexpr double kRowHeight = 13, kCharWidth = 6;
+    constexpr double kRowHeight = 13, kCharWidth = 6, kStepsApart = 40;
     double rowEnd[kRows];
     std::fill(rowEnd, rowEnd + kRows, -1e9);
-    for (const PlayMark& m : log.marks) {
-        const char* colour = m.kind == PlayMark::Kind::TutorialStep ? kStepColour
-                             : m.kind == PlayMark::Kind::SitePaid   ? kSiteColour
-                                                                    : kUpgradeColour;
-        const char* dash = m.kind == PlayMark::Kind::TutorialStep ? " stroke-dasharray='4 3'" : "";
+    const std::vector<PlayMark>& marks = log.marks;
+    std::vector<std::string> labels(marks.size());  // empty: the mark's line goes without one
+    size_t leader = marks.size();                   // the first step of the run sharing a label
+    for (size_t i = 0; i < marks.size(); ++i) {
+        labels[i] = ChartLabel(marks[i]);
+        if (marks[i].kind != PlayMark::Kind::TutorialStep) continue;
+        if (leader < marks.size() && money.X(marks[i].at) - money.X(marks[leader].at) < kStepsApart) {
+            labels[leader] = ChartLabel(marks[leader]) + "-" + labels[i];
+            labels[i].clear();
+        } else {
+            leader = i;
+        }
+    }
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const PlayMark& m = marks[i];
+        const bool step = m.kind == PlayMark::Kind::TutorialStep;
+        const char* colour = step                                 ? kStepColour
+                             : m.kind == PlayMark::Kind::SitePaid ? kSiteColour
+                                                                  : kUpgradeColour;
+        const char* dash = step ? " stroke-dasharray='4 3'" : "";
         const double x = money.X(m.at);
-        const std::string label = ChartLabel(m);
+        const std::string& label = labels[i];
+        const double width = kCharWidth * static_cast<double>(label.size());
+        double from = x + 2;
+        if (from + width > kWidth - kRight) from = x - 2 - width;
         int row = -1;  // none free: the line goes without its label (the report lists them all)
-        for (int r = 0; r < kRows && row < 0; ++r)
-            if (rowEnd[r] < x) row = r;
+        for (int r = 0; r < kRows && row < 0 && !label.empty(); ++r)
+            if (rowEnd[r] < from) row = r;
         const double top = row < 0 ? kMoneyTop : kMoneyTop - 6 - kRowHeight * row;
         Append(svg, "<line x1='%.1f' y1='%.1f' x2='%.1f' y2='%.1f' stroke='%s'%s/>\n", x,
                row < 0 ? top : top + 2, x, kMoneyBottom, colour, dash);
         Append(svg, "<line x1='%.1f' y1='%.1f' x2='%.1f' y2='%.1f' stroke='%s'%s/>\n", x, counts.top(), x,
                counts.bottom(), colour, dash);
         if (row < 0) continue;
-        rowEnd[row] = x + kCharWidth * static_cast<double>(label.size()) + 6;
-        Append(svg, "<text x='%.1f' y='%.1f' font-size='10' fill='%s'>%s</text>\n", x + 2, top, colour,
+        rowEnd[row] = from + width + 6;
+        Append(svg, "<text x='%.1f' y='%.1f' font-size='10' fill='%s'>%s</text>\n", from, top, colour,
                Escaped(label).c_str());
     }
 

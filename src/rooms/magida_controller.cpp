@@ -17,10 +17,9 @@
 #include "students/room_manager.h"
 
 namespace {
-constexpr int kDeskStep = 3;          // books are refused before the desk step of the tutorial
-constexpr float kBookFlight = 0.8f;   // [s]
-constexpr float kBookJumpHeight = 4;  // [m]
-constexpr float kSquashSeconds = 0.1f;
+constexpr int kDeskStep = 3;               // books are refused before the desk step of the tutorial
+constexpr float kBookFlight = 0.8f;        // [s]
+constexpr float kBookJumpHeight = 4;       // [m]
 constexpr float kToiletLeaveSeconds = 20;  // a student sent to a stall is removed sooner
 constexpr float kOtherLeaveSeconds = 30;
 
@@ -78,23 +77,7 @@ void MagidaController::BookLanded(GameObject& book) {
     world().Destroy(&book);
 }
 
-void MagidaController::Scaler() {
-    if (transform().childCount() == 0) return;
-    Transform& body = *transform().GetChild(0);
-    const Vec3 s = body.localScale();
-    TweenManager& tweens = Tweens(world());
-    TweenManager* manager = &tweens;
-    Ref<Transform> target(&body);
-    const float back = defaulscl;
-    tweens.Scale(body, Vec3(s.x, dasacle, s.z), kSquashSeconds)
-        .SetEase(Ease::Linear)
-        .OnComplete([manager, target, back] {
-            if (Transform* t = target.Get()) {
-                const Vec3 now = t->localScale();
-                manager->Scale(*t, Vec3(now.x, back, now.z), kSquashSeconds).SetEase(Ease::Linear);
-            }
-        });
-}
+void MagidaController::Scaler() { rooms::SquashFirstChild(*this, dasacle, defaulscl); }
 
 Routine MagidaController::StartLearning() {
     Ref<MagidaController> self(this);

@@ -107,3 +107,21 @@ void SetDropper(const RoomController* room, bool open) {
         dropper->canDrop = open;
 }
 }  // namespace rooms
+
+void rooms::SquashFirstChild(Component& owner, float low, float back) {
+    constexpr float kSquashSeconds = 0.1f;
+    if (owner.transform().childCount() == 0) return;
+    Transform& body = *owner.transform().GetChild(0);
+    const Vec3 s = body.localScale();
+    TweenManager& tweens = Tweens(owner.world());
+    TweenManager* manager = &tweens;
+    Ref<Transform> target(&body);
+    tweens.Scale(body, Vec3(s.x, low, s.z), kSquashSeconds)
+        .SetEase(Ease::Linear)
+        .OnComplete([manager, target, back] {
+            if (Transform* t = target.Get()) {
+                const Vec3 now = t->localScale();
+                manager->Scale(*t, Vec3(now.x, back, now.z), kSquashSeconds).SetEase(Ease::Linear);
+            }
+        });
+}

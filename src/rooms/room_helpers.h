@@ -27,6 +27,8 @@ void DiscardPlayerToiletPaper();
 void SpawnPickupEffect(World& world, Vec3 at);
 /// A served student leaves: out of the inside list and `room`'s students, walking to the exit.
 void SendStudentHome(Customer& student, RoomController* room);
+/// Squashes the vertical scale of `owner`'s first child to `low` over 0.1 s, then back to `back`.
+void SquashFirstChild(Component& owner, float low, float back);
 /// Opens or closes `room`'s money dropper.
 void SetDropper(const RoomController* room, bool open);
 }  // namespace rooms

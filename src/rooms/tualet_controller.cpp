@@ -19,7 +19,6 @@
 namespace {
 constexpr float kPaperFlight = 0.8f;   // [s]
 constexpr float kPaperJumpHeight = 4;  // [m]
-constexpr float kSquashSeconds = 0.1f;
 constexpr float kMoneyWindowSeconds = 4;
 
 void SetVolume(const Ref<SphereCollider>& volume, bool on) {
@@ -179,20 +178,4 @@ void TualetController::PaperLanded(GameObject& roll) {
     }
 }
 
-void TualetController::Scaler() {
-    if (transform().childCount() == 0) return;
-    Transform& body = *transform().GetChild(0);
-    const Vec3 s = body.localScale();
-    TweenManager& tweens = Tweens(world());
-    TweenManager* manager = &tweens;
-    Ref<Transform> target(&body);
-    const float back = defaulscl;
-    tweens.Scale(body, Vec3(s.x, dasacle, s.z), kSquashSeconds)
-        .SetEase(Ease::Linear)
-        .OnComplete([manager, target, back] {
-            if (Transform* t = target.Get()) {
-                const Vec3 now = t->localScale();
-                manager->Scale(*t, Vec3(now.x, back, now.z), kSquashSeconds).SetEase(Ease::Linear);
-            }
-        });
-}
+void TualetController::Scaler() { rooms::SquashFirstChild(*this, dasacle, defaulscl); }

@@ -45,6 +45,41 @@ TEST(AutoplaySeenScene, AFreshStartShowsTheTutorialPileAndItsMarker) {
     EXPECT_EQ(seen.booksCarried, 0);
 }
 
+// Cleaners show once hired: the bot sees where each one stands, which way she walks between two looks
+// and whether her broom is out.
+TEST(AutoplaySeenScene, SeesHiredCleanersTheirWayAndBroom) {
+    School s;
+    ASSERT_TRUE(s.Start("game"));
+    s.Frames(2);
+    SeenScene seen;
+    LookAtScene(s.world, seen);
+    EXPECT_TRUE(seen.cleaners.empty()) << "none is hired at the start";
+
+    GameObject* cleaner = s.world.Find("School/Cleaners/Cleaner_GroundWing");
+    ASSERT_NE(cleaner, nullptr);
+    cleaner->SetActive(true);
+    cleaner->transform().SetPosition(Vec3(-12, 0, 1));
+    LookAtScene(s.world, seen);
+    ASSERT_EQ(seen.cleaners.size(), 1u);
+    EXPECT_EQ(seen.cleaners[0].object.Get(), cleaner);
+    EXPECT_FLOAT_EQ(seen.cleaners[0].at.x, -12);
+    EXPECT_EQ(glm::length(seen.cleaners[0].heading), 0) << "no way seen yet";
+
+    cleaner->transform().SetPosition(Vec3(-12, 0, 1.05f));
+    LookAtScene(s.world, seen);
+    ASSERT_EQ(seen.cleaners.size(), 1u);
+    EXPECT_NEAR(seen.cleaners[0].heading.z, 1, 1e-4) << "walking north";
+    EXPECT_FALSE(seen.cleaners[0].sweeping);
+    LookAtScene(s.world, seen);
+    EXPECT_EQ(glm::length(seen.cleaners[0].heading), 0) << "standing";
+
+    GameObject* broom = s.world.Find("School/Cleaners/Cleaner_GroundWing/Broom");
+    ASSERT_NE(broom, nullptr);
+    broom->SetActive(true);
+    LookAtScene(s.world, seen);
+    EXPECT_TRUE(seen.cleaners[0].sweeping);
+}
+
 // From the start outside the school to the middle of Classroom 1: a straight push runs into the front
 // wall; the walker goes through the lobby's front door and the classroom's door, though the classroom's
 // area is closed to the students' paths.

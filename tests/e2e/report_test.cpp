@@ -2,7 +2,11 @@
 // sessions replayed through --input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <locale>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +15,7 @@
 
 #include "platform/save/open_save_store.h"
 #include "run_school.h"
+#include "school_records.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -210,6 +215,75 @@ TEST(Record, TheKeptSessionReplaysItsFramesTheSameWayTwice) {
     EXPECT_NEAR(runs[0].report["game_seconds"].get<double>(), 40, 0.06);
     EXPECT_EQ(runs[0].reportText, runs[1].reportText);
     EXPECT_TRUE(runs[0].save == runs[1].save) << "the save files differ";
+}
+
+// The frame durations of a recorded session, in order.
+std::vector<float> FrameDurations(const std::string& sessionText) {
+    std::vector<float> out;
+    std::istringstream lines(sessionText);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("dt ", 0) != 0) continue;
+        std::istringstream words(line.substr(3));
+        words.imbue(std::locale::classic());
+        float dt = 0;
+        std::string times;
+        words >> dt >> times;
+        const long n = times.empty() ? 1 : std::stol(times.substr(1));
+        out.insert(out.end(), static_cast<size_t>(n), dt);
+    }
+    return out;
+}
+
+// A session played in a real window (tools/record_window_session.sh: X key and mouse events under Xvfb),
+// kept with what that run ended in. Replayed headless on a fresh data dir, it ends there too.
+TEST(Record, AWindowSessionReplaysHeadlessToTheWindowRunsSaveAndReport) {
+    const std::string sessions = SCHOOL_SOURCE_DIR "/tests/e2e/sessions/";
+    const std::string session = sessions + "window_walk.input";
+    const Json kept = Json::parse(ReadFile(sessions + "window_walk.expected.json"), nullptr, false);
+    ASSERT_TRUE(kept.is_object()) << "window_walk.expected.json does not read";
+    const Json& keptReport = kept["report"];
+
+    // A window's frames: timed by the clock, so nearly every one differs, some by milliseconds.
+    const std::string text = ReadFile(session);
+    const std::vector<float> frames = FrameDurations(text);
+    ASSERT_EQ(static_cast<long>(frames.size()), keptReport["frames"].get<long>());
+    const std::set<float> distinct(frames.begin(), frames.end());
+    EXPECT_GT(distinct.size(), frames.size() / 4) << "the durations hardly vary: not a window run";
+    const auto [shortest, longest] = std::minmax_element(frames.begin(), frames.end());
+    EXPECT_GT(*longest - *shortest, 0.005f) << *shortest << " .. " << *longest;
+    for (const char* line : {"\ndown W ", "\nup A ", "\npointer -1 move ", " ui\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    const TempDir dataDir("record-window");
+    const RunOutput replay =
+        RunIn(dataDir.path(), {"--seed", std::to_string(kept["seed"].get<int>()), "--input", session});
+    Json report = replay.report;
+    report.erase("timing");
+    EXPECT_EQ(report, keptReport)
+        << "replayed:\n"
+        << report.dump(1) << "\nin the window:\n"
+        << keptReport.dump(1)
+        << "\n(a change to the game's rules on purpose: record it again with tools/record_window_session.sh)";
+    // What the window run did: the pile collected, the site paid, two settings switched off by clicks.
+    EXPECT_EQ(Steps(keptReport), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(keptReport["sites_paid"].size(), 1u) << keptReport["sites_paid"].dump();
+    EXPECT_EQ(keptReport["hud"]["HUD/Settings/Sound/Label"], "Sound: off");
+    EXPECT_EQ(keptReport["hud"]["HUD/Settings/Vibration/Label"], "Vibration: off");
+
+    const SaveSnapshot save = ReadSaveSnapshot(dataDir.path());
+    EXPECT_EQ(save.integrity, "ok");
+    EXPECT_EQ(save.values.size(), kept["save"].size());
+    for (const Json& row : kept["save"]) {
+        const std::string key = row["key"];
+        const auto it = save.values.find(key);
+        ASSERT_NE(it, save.values.end()) << key;
+        EXPECT_EQ(it->second.kind, row["kind"].get<std::string>()) << key;
+        if (row["value"].is_number()) {
+            EXPECT_EQ(it->second.number, row["value"].get<double>()) << key;
+        } else {
+            EXPECT_EQ(it->second.text, row["value"].get<std::string>()) << key;
+        }
+    }
 }
 
 TEST(Record, InputFilesAndRecordFilesThatFailAreNamed) {

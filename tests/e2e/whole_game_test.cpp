@@ -116,6 +116,41 @@ TEST_F(WholeGame, MoneySpentIsWhatTheSitesAndTheUpgradesCost) {
         << money.dump();
 }
 
+// The bot buys as a person would: a cleaner before her speed, and every cleaner before the school is
+// open (tidying piles up in a bigger school); and the report splits out the wait after the tutorial,
+// which the pacing goal of docs/school.md is about.
+TEST_F(WholeGame, TheBotHiresCleanersBeforeTheirSpeedAndTheReportTimesTheWaitAfterTheTutorial) {
+    double firstCleaner = -1, firstCleanerSpeed = -1;
+    int cleaners = 0;
+    for (const Json& u : report_["upgrades_bought"]) {
+        const std::string name = u["upgrade"].get<std::string>();
+        const double at = u["at"].get<double>();
+        if (name.rfind("Cleaner Upgrade Bought", 0) == 0) {
+            ++cleaners;
+            if (firstCleaner < 0) firstCleaner = at;
+        }
+        if (name.rfind("Cleaner Speed", 0) == 0 && firstCleanerSpeed < 0) firstCleanerSpeed = at;
+    }
+    EXPECT_EQ(cleaners, 3) << report_["upgrades_bought"].dump();
+    EXPECT_GT(firstCleaner, 0);
+    if (firstCleanerSpeed >= 0) {
+        EXPECT_GT(firstCleanerSpeed, firstCleaner) << "speed for no cleaner";
+    }
+
+    const double done = report_["tutorial_done_at"].get<double>();
+    double lastStep = -1;
+    for (const Json& step : report_["tutorial_steps"]) lastStep = step["at"].get<double>();
+    EXPECT_GT(done, lastStep) << "done once its last step is";
+    const Json& whole = report_["longest_without_affordable_purchase"];
+    const Json& after = report_["longest_without_affordable_purchase_after_tutorial"];
+    EXPECT_GE(after["from"].get<double>(), done);
+    EXPECT_NEAR(after["to"].get<double>() - after["from"].get<double>(), after["seconds"].get<double>(),
+                1e-6);
+    EXPECT_LE(after["seconds"].get<double>(), whole["seconds"].get<double>());
+    EXPECT_GT(after["seconds"].get<double>(), 0);
+    EXPECT_LT(after["seconds"].get<double>(), 180) << "the pacing goal: something to buy within 3 minutes";
+}
+
 bool Is(const Json& e, const char* sdk, const char* event) {
     return e.is_object() && e.value("sdk", "") == sdk && e.value("event", "") == event;
 }

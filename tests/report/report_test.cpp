@@ -43,6 +43,33 @@ TEST(ReportChart, ALongRunIsDrawnInHoursWithItsPeaksAndEscapedLabels) {
     EXPECT_EQ(svg.find("inf"), std::string::npos);
 }
 
+// A whole-school run: the tutorial's steps within its first minutes share a label, and the last mark,
+// at the very end, keeps its label inside the plot.
+TEST(ReportChart, CrowdedAndLastLabelsStayReadableInsideThePlot) {
+    PlayLog log;
+    for (int s = 0; s <= 3000; s += 10)
+        log.samples.push_back({static_cast<double>(s), s % 700, s / 500, s % 9});
+    for (int step = 0; step <= 8; ++step) {
+        log.marks.push_back({PlayMark::Kind::TutorialStep, 6.0 * step, "step " + std::to_string(step)});
+        if (step == 1) log.marks.push_back({PlayMark::Kind::SitePaid, 7, "Site_Classroom1"});  // in between
+    }
+    log.marks.push_back({PlayMark::Kind::TutorialStep, 260, "step 9"});
+    log.marks.push_back({PlayMark::Kind::SitePaid, 3000, "Site_Playground"});
+    const std::string svg = ReportChartSvg(log, 3000);
+
+    EXPECT_NE(svg.find(">T0-T8<"), std::string::npos) << "close steps share one label";
+    EXPECT_NE(svg.find(">T9<"), std::string::npos) << "a step apart keeps its own";
+    EXPECT_NE(svg.find(">Classroom1<"), std::string::npos);
+    EXPECT_EQ(svg.find(">T3<"), std::string::npos);
+    EXPECT_EQ(Count(svg, "stroke-dasharray"), 2u * 10 + 1) << "every step keeps its lines (and the legend's)";
+    const size_t label = svg.find(">Playground<");
+    ASSERT_NE(label, std::string::npos);
+    const size_t x = svg.rfind("x='", label);
+    const double start = std::stod(svg.substr(x + 3));
+    EXPECT_LE(start + 6 * 10, 1200 - 40) << "the label ends inside the plot";
+    EXPECT_GE(start, 90);
+}
+
 TEST(ReportChart, ARunThatNeverReachedTheGameStillGivesAChart) {
     for (double end : {0.0, 3.0}) {
         const std::string svg = ReportChartSvg(PlayLog{}, end);
