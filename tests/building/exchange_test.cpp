@@ -78,7 +78,6 @@ protected:
             GameManager::instance->resourcesManager.resourcesList[static_cast<size_t>(index)].resourceCount++;
         }
     }
-    void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f), kDt); }
 };
 
 TEST_F(ExchangeTest, CarriedItemsGoInGrowingBatchesAndBecomeMoneyOnThePileNotInTheCount) {

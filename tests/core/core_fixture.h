@@ -79,6 +79,17 @@ protected:
     void Frames(int n, float dt = 1 / 60.0f) {
         for (int i = 0; i < n; ++i) world.Frame(dt, dt);
     }
+    /// Runs `seconds` of game time in frames of `dt`.
+    void Seconds(float seconds, float dt = 1 / 60.0f) { Frames(static_cast<int>(seconds / dt + 0.5f), dt); }
+    /// Runs frames of `dt` until `done` holds or `seconds` have passed; false on the time-out.
+    template <class F>
+    bool RunUntil(F done, float seconds, float dt = 1 / 60.0f) {
+        for (int i = 0; i < static_cast<int>(seconds / dt); ++i) {
+            if (done()) return true;
+            world.Frame(dt, dt);
+        }
+        return done();
+    }
     GameObject* Find(const char* path) const { return world.Find(path); }
     bool Active(const char* path) const {
         GameObject* o = Find(path);

@@ -79,3 +79,14 @@ public:
     std::vector<LogLine>& log = capture.lines;
     World world;
 };
+
+/// True when the polyline `path` passes over the floor box from `min` to `max` (x, z), sampled every 2 %
+/// of each leg.
+inline bool PathCrosses(const std::vector<Vec3>& path, Vec2 min, Vec2 max) {
+    for (size_t i = 1; i < path.size(); ++i)
+        for (float t = 0; t <= 1; t += 0.02f) {
+            const Vec3 p = path[i - 1] + (path[i] - path[i - 1]) * t;
+            if (p.x >= min.x && p.x <= max.x && p.z >= min.y && p.z <= max.y) return true;
+        }
+    return false;
+}

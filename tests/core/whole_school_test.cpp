@@ -128,14 +128,7 @@ TEST(WholeSchool, StudentsFindAWayIntoEveryNewRoomThroughItsDoorOnceItIsBuilt) {
     for (int i = 3; i < kSiteCount; ++i) s.Object(kSites[i].opens).SetActive(true);
     for (const Case& c : cases) {
         ASSERT_EQ(nav.FindPath(leavePoint, c.goal, path), NavPathStatus::Full) << c.room;
-        bool throughDoor = false;
-        for (size_t i = 1; i < path.size() && !throughDoor; ++i)
-            for (float t = 0; t <= 1 && !throughDoor; t += 0.02f) {
-                const Vec3 p = path[i - 1] + (path[i] - path[i - 1]) * t;
-                throughDoor =
-                    p.x >= c.doorMin.x && p.x <= c.doorMax.x && p.z >= c.doorMin.y && p.z <= c.doorMax.y;
-            }
-        EXPECT_TRUE(throughDoor) << c.room;
+        EXPECT_TRUE(PathCrosses(path, c.doorMin, c.doorMax)) << c.room;
         EXPECT_NEAR(path.back().x, c.goal.x, 0.3f) << c.room;
         EXPECT_NEAR(path.back().z, c.goal.z, 0.3f) << c.room;
     }

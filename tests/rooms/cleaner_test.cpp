@@ -172,15 +172,6 @@ protected:
         Load(Scene(s));
         Frames(1);
     }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f), kDt); }
-    template <class F>
-    bool RunUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
-            if (done()) return true;
-            world.Frame(kDt, kDt);
-        }
-        return done();
-    }
 
     RoomController& Room(const char* path = "School/Classroom1") {
         return *Find(path)->GetComponent<RoomController>();

@@ -44,11 +44,7 @@ protected:
     }
     template <class F>
     bool RunUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
-            if (done()) return true;
-            world.Frame(kDt, kDt);
-        }
-        return done();
+        return CoreTest::RunUntil(done, seconds, kDt);
     }
     RoomController& Room(const char* path) { return *Find(path)->GetComponent<RoomController>(); }
     /// A student leaving a lesson at the school's south edge, sent on by `draw`.

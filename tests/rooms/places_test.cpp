@@ -116,7 +116,6 @@ protected:
         Load(Scene());
         Frames(1);
     }
-    void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f), kDt); }
 
     RoomController& Room(const char* path) { return *Find(path)->GetComponent<RoomController>(); }
     TualetController& StallAt(int i) {

@@ -150,16 +150,6 @@ protected:
         Load(Scene(s));
         Frames(1);
     }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f), kDt); }
-    /// Runs frames until `done` holds or `seconds` have passed; false on the time-out.
-    template <class F>
-    bool RunUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
-            if (done()) return true;
-            world.Frame(kDt, kDt);
-        }
-        return done();
-    }
 
     OrderArea& Entrance() { return *Find("Entrance")->GetComponent<OrderArea>(); }
     RoomController& Room(const char* path) { return *Find(path)->GetComponent<RoomController>(); }
