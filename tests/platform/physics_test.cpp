@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -516,6 +517,172 @@ TEST(PhysicsContacts, BroadPhaseMatchesAllPairs) {
                 }
             }
         }
+    }
+}
+
+// Colliders that stand still long enough are passed by the sweep and looked up in grids instead. Every
+// change to one of them must show at the next step as it would have without: moved, moved by its
+// parent, resized, switched off and on, deactivated, turned into a trigger, destroyed with a new one
+// made in its slot in the same frame; also a ground far larger than the grid's cells, and walkers
+// that cross many cells. Touching pairs are compared with an all-pairs test every frame.
+TEST(PhysicsContacts, SettledCollidersShowEveryChange) {
+    using Touching = std::set<std::pair<std::string, std::string>>;  // (hearer, other) by name
+    struct Hearer : Component {
+        Touching* touching = nullptr;
+        void OnTriggerEnter(Collider& other) override {
+            EXPECT_TRUE(touching->insert({gameObject().name, other.gameObject().name}).second)
+                << gameObject().name << " entered " << other.gameObject().name << " twice";
+        }
+        void OnTriggerExit(Collider& other) override {
+            EXPECT_EQ(touching->erase({gameObject().name, other.gameObject().name}), 1u)
+                << gameObject().name << " left " << other.gameObject().name << " without entering";
+        }
+    };
+    std::mt19937 rng(21);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    World world;
+    world.GetOrCreate<Physics>();
+    Touching touching;
+    std::vector<Collider*> colliders;
+    int made = 0;
+    auto add = [&](Vec3 at, int kind, bool trigger, Transform* parent) {
+        GameObject* o = world.CreateObject("O" + std::to_string(made++), parent);
+        o->transform().SetLocalPosition(at);
+        o->transform().SetLocalEulerAngles({0, uniform(0, 360), 0});
+        Collider* c;
+        if (kind == 0) {
+            auto* b = o->AddComponent<BoxCollider>();
+            b->size = {uniform(0.3f, 4), uniform(0.3f, 2), uniform(0.3f, 1)};
+            c = b;
+        } else if (kind == 1) {
+            auto* sp = o->AddComponent<SphereCollider>();
+            sp->radius = uniform(0.2f, 1);
+            c = sp;
+        } else {
+            auto* k = o->AddComponent<CapsuleCollider>();
+            k->radius = uniform(0.1f, 0.4f);
+            c = k;
+        }
+        c->isTrigger = trigger;
+        o->AddComponent<Hearer>()->touching = &touching;
+        colliders.push_back(c);
+        return o;
+    };
+    std::vector<GameObject*> holders;  // objects without colliders that carry some of the still ones
+    for (int i = 0; i < 4; ++i) {
+        holders.push_back(world.CreateObject("Holder" + std::to_string(i)));
+        MoveTo(holders.back(), {uniform(-10, 10), 0, uniform(-10, 10)});
+    }
+    GameObject* ground = add({0, -0.5f, 0}, 0, false, nullptr);
+    ground->GetComponent<BoxCollider>()->size = {400, 1, 400};  // past every cell of the grid
+    for (int i = 0; i < 110; ++i) {
+        Transform* parent =
+            i % 7 == 0 ? &holders[static_cast<size_t>(i) % holders.size()]->transform() : nullptr;
+        add({uniform(-15, 15), uniform(0, 2), uniform(-15, 15)}, i % 3, rng() % 3 == 0, parent);
+    }
+    struct Walker {
+        GameObject* o;
+        Vec3 center;
+        float radius, speed;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < 8; ++i)
+        walkers.push_back({add({0, 0, 0}, i % 3, i % 2 == 0, nullptr),
+                           {uniform(-8, 8), uniform(0, 1.5f), uniform(-8, 8)},
+                           uniform(3, 8),
+                           uniform(0.2f, 0.6f)});
+    auto isWalker = [&](const GameObject* o) {
+        return std::ranges::any_of(walkers, [&](const Walker& w) { return w.o == o; });
+    };
+    // Forgets what an object heard before it went deaf (deactivated or destroyed).
+    auto forget = [&](const GameObject& o) {
+        std::erase_if(touching, [&](const auto& p) { return p.first == o.name; });
+    };
+    auto expected = [&] {
+        Touching out;
+        for (size_t i = 0; i < colliders.size(); ++i)
+            for (size_t j = i + 1; j < colliders.size(); ++j) {
+                const Collider* a = colliders[i];
+                const Collider* b = colliders[j];
+                if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled() || (!a->isTrigger && !b->isTrigger))
+                    continue;
+                if (a->transform().IsChildOf(b->transform()) || b->transform().IsChildOf(a->transform()))
+                    continue;
+                if (!Overlaps(a->worldShape(), b->worldShape())) continue;
+                out.insert({a->gameObject().name, b->gameObject().name});
+                out.insert({b->gameObject().name, a->gameObject().name});
+            }
+        return out;
+    };
+    auto stillOne = [&]() -> Collider* {
+        for (;;) {
+            Collider* c = colliders[1 + rng() % (colliders.size() - 1)];
+            if (!isWalker(&c->gameObject())) return c;
+        }
+    };
+    std::vector<Collider*> off;       // switched off, back on later
+    std::vector<GameObject*> asleep;  // deactivated, back later
+    for (int frame = 0; frame < 420; ++frame) {
+        const float t = 0.1f * static_cast<float>(frame);
+        for (const Walker& w : walkers)
+            MoveTo(w.o, w.center + Vec3(std::cos(w.speed * t), 0, std::sin(w.speed * t)) * w.radius);
+        if (frame % 10 == 0) {  // a walker that turns trigger and back while it walks
+            Collider* c = walkers[1].o->GetComponent<Collider>();
+            c->isTrigger = !c->isTrigger;
+        }
+        // After the first 60 frames most colliders have settled; then one change every few frames.
+        if (frame >= 60 && frame % 4 == 0) {
+            Collider* c = stillOne();
+            GameObject& o = c->gameObject();
+            const Vec3 nearWalker = walkers[rng() % walkers.size()].o->transform().position();
+            switch ((frame / 4) % 8) {
+                case 0:
+                    o.transform().SetPosition(nearWalker + Vec3(uniform(-1, 1), 0, uniform(-1, 1)));
+                    break;
+                case 1:
+                    if (auto* b = dynamic_cast<BoxCollider*>(c)) b->size *= 2.5f;
+                    if (auto* sp = dynamic_cast<SphereCollider*>(c)) sp->radius *= 2.5f;
+                    if (auto* k = dynamic_cast<CapsuleCollider*>(c)) k->center.y += 1;
+                    break;
+                case 2:
+                    c->SetEnabled(false);
+                    off.push_back(c);
+                    break;
+                case 3:
+                    if (!off.empty()) {
+                        off.front()->SetEnabled(true);
+                        off.erase(off.begin());
+                    }
+                    break;
+                case 4:
+                    c->isTrigger = !c->isTrigger;
+                    break;
+                case 5:
+                    holders[rng() % holders.size()]->transform().SetLocalPosition(nearWalker);
+                    break;
+                case 6: {  // destroyed, and a new one made at once, likely in its slot
+                    forget(o);
+                    std::erase(colliders, c);
+                    std::erase(off, c);
+                    std::erase(asleep, &o);
+                    world.DestroyImmediate(&o);
+                    add(nearWalker, frame % 3, frame % 8 == 0, nullptr);
+                    break;
+                }
+                case 7:
+                    if (!asleep.empty()) {
+                        asleep.front()->SetActive(true);
+                        asleep.erase(asleep.begin());
+                    } else if (!o.transform().parent()) {
+                        forget(o);
+                        o.SetActive(false);
+                        asleep.push_back(&o);
+                    }
+                    break;
+            }
+        }
+        world.Frame(0.1f, 0.1f);
+        ASSERT_EQ(touching, expected()) << "frame " << frame;
     }
 }
 

@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 #include <utility>
 
 namespace {
 
 constexpr float kUnsorted = INFINITY;  // sort key of a slot that takes no part in this step
+// A collider still this many steps in a row joins the still grids at their next build, and they are
+// built anew at most this often while any is waiting: students stop and go all the time.
+constexpr uint16_t kSettleSteps = 8;
+constexpr int kStepsBetweenGrids = 30;
+constexpr float kNearMargin = 0.4f;  // [m] a walking student crosses it in about 15 steps
+constexpr size_t kNearRoom = 4096;   // near_ starts over when half full
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -31,6 +38,12 @@ bool SameFloats(const std::array<float, N>& a, const std::array<float, N>& b) {
         if (BitsOf(a[i]) != BitsOf(b[i])) return false;
     return true;
 }
+
+bool SameVec(Vec3 v, const Collider::ShapeFields& f, size_t at) {
+    return BitsOf(v.x) == BitsOf(f[at]) && BitsOf(v.y) == BitsOf(f[at + 1]) &&
+           BitsOf(v.z) == BitsOf(f[at + 2]);
+}
+bool SameFloat(float v, const Collider::ShapeFields& f, size_t at) { return BitsOf(v) == BitsOf(f[at]); }
 
 // Overlap along y and along `u`, the floor axis that is not the sweep axis. No branches: the outcomes
 // are too random to predict.
@@ -59,12 +72,15 @@ Physics::Physics(World& world) : world_(world) {
     fields_.reserve(kStart);
     bounds_.reserve(kStart);
     order_.reserve(kStart);
-    openTriggers_.reserve(kStart);
-    openSolids_.reserve(kStart);
-    openStillTriggers_.reserve(kStart);
-    openStillSolids_.reserve(kStart);
+    openMoving_.reserve(kStart);
+    openStill_.reserve(kStart);
     contacts_.reserve(kStart);
     current_.reserve(kStart);
+    fresh_.reserve(kStart);
+    gridMembers_.reserve(kStart);
+    nearStill_.reserve(kStart);
+    near_.reserve(kNearRoom);
+    stepsSinceGrids_ = kStepsBetweenGrids;
     events_.reserve(kStart);
     solids_.reserve(64);
 }
@@ -92,6 +108,15 @@ void Physics::Register(Collider& c) {
     e = Entry{};
     e.collider = &c;
     e.owner = &c.gameObject();
+    e.object = &c.gameObject();
+    e.transform = &e.object->transform();
+    // The exact type: a type made from one of these may read more fields.
+    const std::type_info& type = typeid(c);
+    e.type = type == typeid(BoxCollider)           ? Entry::Type::Box
+             : type == typeid(SphereCollider)      ? Entry::Type::Sphere
+             : type == typeid(CapsuleCollider)     ? Entry::Type::Capsule
+             : type == typeid(CharacterController) ? Entry::Type::Controller
+                                                   : Entry::Type::Other;
     e.state = Entry::State::Live;
     c.link_.physics = this;
     c.link_.slot = static_cast<int>(slot);
@@ -152,11 +177,13 @@ void Physics::RefreshShapes() {
     axisCheck_ = (axisCheck_ + 1) % 30;
     float sum[3] = {0, 0, 0}, sumSq[3] = {0, 0, 0};
     int active = 0;
+    int settled = 0;  // still long enough to join the grids, not in them yet
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         e.active = false;
         e.still = false;
         const bool wasActive = std::exchange(e.wasActive, false);
+        const bool inGrid = std::exchange(e.inGrid, false);  // stays only while still
         if (e.state == Entry::State::Dead && !e.release) {
             e.release = true;
             // The stand-in dies now, so it reads as destroyed; its memory lasts until the frame ends.
@@ -164,13 +191,20 @@ void Physics::RefreshShapes() {
             continue;
         }
         if (e.state != Entry::State::Live) continue;
-        Collider& c = *e.collider;
-        GameObject& owner = c.gameObject();
-        if (!c.enabled() || !owner.activeInHierarchy()) continue;
+        const Collider& c = *e.collider;
+        if (!c.enabled() || !e.object->activeInHierarchy()) continue;
         e.active = true;
         e.trigger = c.isTrigger;
         UpdateShape(static_cast<uint32_t>(i));
         e.still = wasActive && e.trigger == e.wasTrigger && e.shapeVersion == e.steppedVersion && !e.retest;
+        if (!e.still) {
+            e.stillSteps = 0;  // out of the grids, if it was in them: the sweep takes it from now on
+        } else if (inGrid) {
+            e.inGrid = true;
+        } else {
+            e.stillSteps = std::min<uint16_t>(e.stillSteps + 1, kSettleSteps);
+            settled += e.stillSteps == kSettleSteps;
+        }
         e.wasActive = true;
         e.wasTrigger = e.trigger;
         e.steppedVersion = e.shapeVersion;
@@ -183,6 +217,7 @@ void Physics::RefreshShapes() {
             sumSq[k] += mid * mid;
         }
     }
+    if (++stepsSinceGrids_ >= kStepsBetweenGrids && settled > 0) BuildGrids();
     // Sweep along the wider of the two; switch only when the other is clearly wider.
     if (checkAxis && active > 1) {
         auto spread = [&](int k) { return sumSq[k] / active - (sum[k] / active) * (sum[k] / active); };
@@ -194,20 +229,65 @@ void Physics::RefreshShapes() {
     }
 }
 
+void Physics::BuildGrids() {
+    stepsSinceGrids_ = 0;
+    near_.clear();
+    ++nearEpoch_;
+    for (int trigger = 0; trigger < 2; ++trigger) {
+        gridMembers_.clear();
+        for (uint32_t i = 0; i < entries_.size(); ++i) {
+            Entry& e = entries_[i];
+            if (!e.still || e.trigger != bool(trigger) || (!e.inGrid && e.stillSteps < kSettleSteps))
+                continue;
+            const Aabb& b = bounds_[i];
+            const bool finite = std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
+                                std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
+            if (!finite) continue;  // left to the sweep, which knows what to make of it
+            e.inGrid = true;
+            e.stillSteps = 0;
+            gridMembers_.push_back({b, i});
+        }
+        (trigger ? stillTriggers_ : stillSolids_).Build(gridMembers_);
+    }
+}
+
+bool Physics::SameFields(const Entry& e, const Collider::ShapeFields& f) {
+    // The same fields, in the same places, as each type's shapeFields(); the rest of f is 0.
+    switch (e.type) {
+        case Entry::Type::Box: {
+            const auto& b = static_cast<const BoxCollider&>(*e.collider);
+            return SameVec(b.center, f, 0) && SameVec(b.size, f, 3);
+        }
+        case Entry::Type::Sphere: {
+            const auto& s = static_cast<const SphereCollider&>(*e.collider);
+            return SameVec(s.center, f, 0) && SameFloat(s.radius, f, 3);
+        }
+        case Entry::Type::Capsule: {
+            const auto& k = static_cast<const CapsuleCollider&>(*e.collider);
+            return SameVec(k.center, f, 0) && SameFloat(k.radius, f, 3) && SameFloat(k.height, f, 4);
+        }
+        case Entry::Type::Controller: {
+            const auto& k = static_cast<const CharacterController&>(*e.collider);
+            return SameVec(k.center, f, 0) && SameFloat(k.radius, f, 3) && SameFloat(k.height, f, 4);
+        }
+        case Entry::Type::Other:
+            break;
+    }
+    return SameFloats(e.collider->shapeFields(), f);
+}
+
 void Physics::UpdateShape(uint32_t slot) {
     Entry& e = entries_[slot];
-    const Collider& c = *e.collider;
-    const Transform& t = c.transform();
-    const Collider::ShapeFields fields = c.shapeFields();
+    const Transform& t = *e.transform;
     // Most colliders stand still: recompute only when a transform up the chain or a field changed.
     // A shape found current as of the clock now needs no walk up the chain until the clock moves.
     const uint64_t now = world_.poseClock();
-    if (e.shaped && (e.shapedAt == now || t.PoseUnchangedSince(e.shapedAt)) &&
-        SameFloats(fields, fields_[slot])) {
+    if (e.shaped && (e.shapedAt == now || t.PoseUnchangedSince(e.shapedAt)) && SameFields(e, fields_[slot])) {
         e.shapedAt = now;
         return;
     }
-    fields_[slot] = fields;
+    const Collider& c = *e.collider;
+    fields_[slot] = c.shapeFields();
     shapes_[slot] = c.ShapeAt(WorldPoseOf(t));
     bounds_[slot] = shapes_[slot].bounds();
     ++e.shapeVersion;
@@ -217,12 +297,13 @@ void Physics::UpdateShape(uint32_t slot) {
 
 void Physics::SortAlongAxis() {
     while (order_.size() < entries_.size())
-        order_.push_back({kUnsorted, static_cast<uint32_t>(order_.size()), false, false});
+        order_.push_back({kUnsorted, static_cast<uint32_t>(order_.size()), false, false, false});
     for (SortKey& k : order_) {
         const Entry& e = entries_[k.slot];
         k.min = e.active ? bounds_[k.slot].min[axis_] : kUnsorted;
         k.trigger = e.trigger;
         k.still = e.still;
+        k.grid = e.inGrid;
     }
     auto less = [](const SortKey& a, const SortKey& b) { return a.min < b.min; };
     if (std::exchange(resort_, false)) {
@@ -243,12 +324,10 @@ void Physics::Sweep() {
     // the later one starts before the earlier one ends. Solid–solid pairs never matter, so only
     // triggers look: back at what is still open, and ahead at the solids that start inside them.
     // Pairs of two still colliders are left to CarryStillContacts, so still triggers look only at
-    // moving colliders.
-    current_.clear();
-    openTriggers_.clear();
-    openSolids_.clear();
-    openStillTriggers_.clear();
-    openStillSolids_.clear();
+    // moving colliders. Colliders in the still grids take no part: the moving ones look them up there.
+    fresh_.clear();
+    openMoving_.clear();
+    openStill_.clear();
     if (candidates_.size() < entries_.size()) candidates_.resize(entries_.size());
     uint32_t* found = candidates_.data();
     const int across = axis_ == 0 ? 2 : 0;
@@ -256,32 +335,33 @@ void Physics::Sweep() {
     const size_t n = order_.size();
     if (nextMovingSolid_.size() < n + 1) nextMovingSolid_.resize(n + 1);
     if (nextSolid_.size() < n + 1) nextSolid_.resize(n + 1);
+    if (placeOf_.size() < n) placeOf_.resize(n);
     uint32_t* nextMovingSolid = nextMovingSolid_.data();
     uint32_t* nextSolid = nextSolid_.data();
     nextMovingSolid[n] = nextSolid[n] = static_cast<uint32_t>(n);
     for (size_t pos = n; pos-- > 0;) {
         const SortKey k = order_[pos];
-        const bool solid = k.min != kUnsorted && !k.trigger;
+        placeOf_[k.slot] = static_cast<uint32_t>(pos);
+        const bool solid = k.min != kUnsorted && !k.trigger && !k.grid;
         nextSolid[pos] = solid ? static_cast<uint32_t>(pos) : nextSolid[pos + 1];
         nextMovingSolid[pos] = solid && !k.still ? static_cast<uint32_t>(pos) : nextMovingSolid[pos + 1];
     }
     for (size_t pos = 0; pos < n; ++pos) {
         const SortKey k = order_[pos];
         if (k.min == kUnsorted) break;
+        if (k.grid) continue;
         const uint32_t slot = k.slot;
         const Aabb& b = bounds_[slot];
         const float max = b.max[axis_];
         const Open self{max, slot, b.min.y, b.max.y, b.min[across], b.max[across]};
+        if (!k.still) LookUpStill(slot, k.trigger, b);
+        std::vector<Open>& own = k.still ? openStill_ : openMoving_;
         if (!k.trigger) {
-            (k.still ? openStillSolids_ : openSolids_).push_back(self);
+            own.push_back(self);
             continue;
         }
-        size_t count = CollectOpen(openTriggers_, b, k.min, across, found, 0);
-        count = CollectOpen(openSolids_, b, k.min, across, found, count);
-        if (!k.still) {
-            count = CollectOpen(openStillTriggers_, b, k.min, across, found, count);
-            count = CollectOpen(openStillSolids_, b, k.min, across, found, count);
-        }
+        size_t count = CollectOpen(openMoving_, b, k.min, across, found, 0);
+        if (!k.still) count = CollectOpen(openStill_, b, k.min, across, found, count);
         if (k.still) {  // only the moving solids ahead matter, and they are few
             for (size_t ahead = nextMovingSolid[pos + 1]; ahead < n; ahead = nextMovingSolid[ahead + 1]) {
                 const SortKey next = order_[ahead];
@@ -298,19 +378,61 @@ void Physics::Sweep() {
             }
         }
         for (size_t i = 0; i < count; ++i) TestPair(slot, found[i]);
-        (k.still ? openStillTriggers_ : openTriggers_).push_back(self);
+        own.push_back(self);
+    }
+}
+
+void Physics::LookUpStill(uint32_t slot, bool trigger, const Aabb& b) {
+    if (nearStill_.size() < entries_.size()) nearStill_.resize(entries_.size());
+    NearStill& near = nearStill_[slot];
+    const bool inside = (int(near.reach.min.x <= b.min.x) & int(near.reach.min.y <= b.min.y) &
+                         int(near.reach.min.z <= b.min.z) & int(b.max.x <= near.reach.max.x) &
+                         int(b.max.y <= near.reach.max.y) & int(b.max.z <= near.reach.max.z)) != 0;
+    if (near.epoch != nearEpoch_ || near.trigger != trigger || !inside) {
+        if (near_.size() > kNearRoom / 2) {  // what is in it is mostly outgrown: start over
+            near_.clear();
+            ++nearEpoch_;
+        }
+        near.reach = b.Expanded(kNearMargin);
+        near.first = static_cast<uint32_t>(near_.size());
+        near.epoch = nearEpoch_;
+        near.trigger = trigger;
+        auto keep = [&](uint32_t other) { near_.push_back(other); };
+        stillTriggers_.ForEachOverlapping(near.reach, keep);
+        if (trigger) stillSolids_.ForEachOverlapping(near.reach, keep);
+        near.count = static_cast<uint32_t>(near_.size()) - near.first;
+    }
+    // The same pairs the sweep would have found, each tested the same way round: a trigger and a solid
+    // with the trigger first, two triggers with the later in order_ first.
+    const uint32_t place = placeOf_[slot];
+    for (uint32_t i = near.first, end = near.first + near.count; i < end; ++i) {
+        const uint32_t other = near_[i];
+        const Entry& e = entries_[other];
+        if (!e.inGrid || !bounds_[other].Overlaps(b)) continue;  // not in the grid: the sweep has it
+        if (!e.trigger)
+            TestPair(slot, other);
+        else if (!trigger || place < placeOf_[other])
+            TestPair(other, slot);
+        else
+            TestPair(slot, other);
     }
 }
 
 void Physics::CarryStillContacts() {
     // Two still colliders have the shapes, places in the hierarchy and trigger flags they had at the
-    // last step, so they touch now exactly when they touched then.
+    // last step, so they touch now exactly when they touched then. contacts_ is sorted: merged with
+    // the sweep's new pairs, sorted, the list comes out sorted.
+    std::sort(fresh_.begin(), fresh_.end());
+    current_.clear();
+    size_t j = 0;
     for (uint64_t p : contacts_) {
         const Entry& a = entries_[FirstOf(p)];
         const Entry& b = entries_[SecondOf(p)];
-        if (a.still && b.still) current_.push_back(p);
+        if (!a.still || !b.still) continue;
+        for (; j < fresh_.size() && fresh_[j] < p; ++j) current_.push_back(fresh_[j]);
+        current_.push_back(p);
     }
-    std::sort(current_.begin(), current_.end());
+    current_.insert(current_.end(), fresh_.begin() + static_cast<ptrdiff_t>(j), fresh_.end());
 }
 
 size_t Physics::CollectOpen(std::vector<Open>& open, const Aabb& b, float min, int across, uint32_t* found,
@@ -340,10 +462,10 @@ size_t Physics::CollectOpen(std::vector<Open>& open, const Aabb& b, float min, i
 }
 
 void Physics::TestPair(uint32_t a, uint32_t b) {
-    const GameObject& oa = entries_[a].collider->gameObject();
-    const GameObject& ob = entries_[b].collider->gameObject();
+    const GameObject& oa = *entries_[a].object;
+    const GameObject& ob = *entries_[b].object;
     if (&oa == &ob || Related(oa, ob)) return;
-    if (Overlaps(shapes_[a], shapes_[b])) current_.push_back(PairKey(a, b));
+    if (Overlaps(shapes_[a], shapes_[b])) fresh_.push_back(PairKey(a, b));
 }
 
 void Physics::Diff() {
@@ -425,7 +547,8 @@ bool Physics::Eligible(const Entry& e, LayerMask mask, bool includeTriggers) con
     if (e.state != Entry::State::Live) return false;
     const Collider& c = *e.collider;
     // The trigger flag first: it is on the collider, the rest needs its object.
-    return (includeTriggers || !c.isTrigger) && c.isActiveAndEnabled() && mask.Contains(c.gameObject().layer);
+    return (includeTriggers || !c.isTrigger) && c.enabled() && e.object->activeInHierarchy() &&
+           mask.Contains(e.object->layer);
 }
 
 int Physics::Overlap(const WorldShape& query, LayerMask mask, std::vector<Collider*>& out,
@@ -486,7 +609,7 @@ void Physics::GatherSolids(const Aabb& region, LayerMask mask, const Collider& s
         if (!Eligible(e, mask, false) || e.collider == &self) continue;
         UpdateShape(i);
         if (!bounds_[i].Overlaps(region)) continue;
-        if (e.collider->transform().IsChildOf(own)) continue;  // its own parts never block it
+        if (e.transform->IsChildOf(own)) continue;  // its own parts never block it
         out.push_back(shapes_[i]);
     }
 }

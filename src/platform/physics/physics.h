@@ -14,6 +14,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/geometry.h"
+#include "platform/physics/still_grid.h"
 #include "platform/scene/scene.h"
 
 inline constexpr LayerMask kAllLayers{0xffffffffu};
@@ -57,11 +58,16 @@ private:
 
     struct Entry {
         enum class State : uint8_t { Free, Live, Dead };
+        // Which collider type, so the checks for a changed shape read its fields without a virtual call.
+        enum class Type : uint8_t { Box, Sphere, Capsule, Controller, Other };
         Collider* collider = nullptr;  // live; when dead, valid memory only until the frame ends
         Ref<GameObject> owner;         // its components receive the events
+        GameObject* object = nullptr;  // the same, at hand while the collider lives
+        const Transform* transform = nullptr;
         GameObject* ghostObject = nullptr;
         Collider* ghost = nullptr;  // stands in for a destroyed collider in its exits
         State state = State::Free;
+        Type type = Type::Other;
         bool release = false;   // destroyed before this step: exits go out now, then the slot is freed
         bool shaped = false;    // shapes_ and fields_ hold its shape
         uint64_t shapedAt = 0;  // the world's pose clock when the shape was last found current
@@ -73,7 +79,11 @@ private:
         bool still = false;
         bool wasActive = false;
         bool wasTrigger = false;
-        bool retest = false;          // an enter of its was dropped: its pairs are looked at afresh
+        bool retest = false;  // an enter of its was dropped: its pairs are looked at afresh
+        // Filed in the still grids at their last build and still ever since, so the sweep passes it by:
+        // the moving colliders look it up in the grids instead.
+        bool inGrid = false;
+        uint16_t stillSteps = 0;      // steps in a row it has been still, while not in the grids
         uint32_t shapeVersion = 0;    // counts recomputed shapes
         uint32_t steppedVersion = 0;  // shapeVersion as of the last step
     };
@@ -82,6 +92,7 @@ private:
         uint32_t slot;
         bool trigger;  // entries_[slot].trigger, at hand for the sweep
         bool still;    // entries_[slot].still
+        bool grid;     // entries_[slot].inGrid
     };
     struct Open {  // a collider whose extent along the sweep axis has not ended yet
         float max;
@@ -92,15 +103,25 @@ private:
         uint64_t pair;
         bool enter;
     };
+    // What a moving collider found in the still grids around its bounds grown by a margin: while its
+    // bounds stay inside and the grids keep their members, the near members are among these.
+    struct NearStill {
+        Aabb reach;
+        uint32_t first = 0, count = 0;  // in near_
+        uint32_t epoch = 0;             // nearEpoch_ when found; 0: never
+        bool trigger = false;           // a trigger looks for solids too
+    };
 
     void Register(Collider& c);
     /// Brings shapes_[slot] and bounds_[slot] up to the collider's pose and fields now. Colliders whose
     /// transforms did not change keep their shape without a look at their pose.
     void UpdateShape(uint32_t slot);
     void RefreshShapes();
+    void BuildGrids();
     void SortAlongAxis();
     void Sweep();
     void CarryStillContacts();
+    void LookUpStill(uint32_t slot, bool trigger, const Aabb& b);
     size_t CollectOpen(std::vector<Open>& open, const Aabb& b, float min, int across, uint32_t* found,
                        size_t count);
     void TestPair(uint32_t a, uint32_t b);
@@ -113,6 +134,7 @@ private:
     void MakeGhost(uint32_t slot);
     int Overlap(const WorldShape& query, LayerMask mask, std::vector<Collider*>& out, bool includeTriggers);
     bool Eligible(const Entry& e, LayerMask mask, bool includeTriggers) const;
+    static bool SameFields(const Entry& e, const Collider::ShapeFields& fields);
     void GatherSolids(const Aabb& region, LayerMask mask, const Collider& self, std::vector<WorldShape>& out);
 
     World& world_;
@@ -121,12 +143,17 @@ private:
     std::vector<Collider::ShapeFields> fields_;  // what shapes_ were made from besides the pose
     std::vector<Aabb> bounds_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<SortKey> order_;                   // every slot, sorted by its bounds' minimum along axis_
-    std::vector<Open> openTriggers_, openSolids_;  // moving colliders
-    std::vector<Open> openStillTriggers_, openStillSolids_;  // still ones
+    std::vector<SortKey> order_;                // every slot, sorted by its bounds' minimum along axis_
+    std::vector<Open> openMoving_, openStill_;  // triggers and solids, apart by whether they are still
     std::vector<uint32_t> candidates_;
-    std::vector<uint32_t> nextMovingSolid_, nextSolid_;  // the sweep's scratch
-    std::vector<uint64_t> contacts_, current_, dropped_;
+    std::vector<uint32_t> nextMovingSolid_, nextSolid_, placeOf_;  // the sweep's scratch
+    StillGrid stillTriggers_, stillSolids_;
+    std::vector<StillGrid::Member> gridMembers_;  // BuildGrids' scratch
+    std::vector<NearStill> nearStill_;            // by slot
+    std::vector<uint32_t> near_;
+    uint32_t nearEpoch_ = 1;  // counts grid builds and clearings of near_
+    int stepsSinceGrids_ = 0;
+    std::vector<uint64_t> contacts_, current_, fresh_, dropped_;
     std::vector<Event> events_;
     std::vector<WorldShape> solids_;  // character controllers' scratch
     int axis_ = 0;                    // 0 (x) or 2 (z)
