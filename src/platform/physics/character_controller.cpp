@@ -12,10 +12,6 @@ constexpr int kDepenetrationPasses = 4;
 constexpr float kSlop = 1e-5f;  // [m] overlaps below this are left alone
 }  // namespace
 
-WorldShape CharacterController::ShapeAt(const WorldPose& pose) const {
-    return CapsuleAround(pose, center, radius, height, kUp);
-}
-
 void CharacterController::Move(Vec3 delta) {
     if (!isActiveAndEnabled()) return;
     Transform& t = transform();

@@ -34,3 +34,7 @@ private:
                             float halfLength, float r);
     bool grounded_ = false;
 };
+
+inline WorldShape CharacterController::ShapeAt(const WorldPose& pose) const {
+    return CapsuleAround(pose, center, radius, height, kUp);
+}

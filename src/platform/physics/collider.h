@@ -2,6 +2,7 @@
 // Cost: computing the world shape walks the parents once (a few ns per level); nothing allocates.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -28,6 +29,11 @@ inline WorldPose WorldPoseOf(const Transform& t) {
         p.scale = s * p.scale;
     }
     return p;
+}
+
+/// A point given in an object's space, placed by its world pose.
+inline Vec3 PlacedAt(const WorldPose& pose, Vec3 local) {
+    return pose.position + pose.rotation * (pose.scale * local);
 }
 
 /// Base of every shape the physics service knows. Switch it off with SetEnabled(false); its tag and
@@ -100,4 +106,29 @@ public:
 
 /// The capsule of a CapsuleCollider (or a character controller) with these fields, along the unit
 /// world direction `axis`.
-WorldShape CapsuleAround(const WorldPose& pose, Vec3 center, float radius, float height, Vec3 axis);
+inline WorldShape CapsuleAround(const WorldPose& pose, Vec3 center, float radius, float height, Vec3 axis) {
+    const Vec3 s = glm::abs(pose.scale);
+    WorldShape shape;
+    shape.kind = WorldShapeKind::Capsule;
+    shape.center = PlacedAt(pose, center);
+    shape.radius = radius * std::max(s.x, s.z);
+    shape.axis = axis;
+    shape.halfLength = std::max(0.0f, 0.5f * height * s.y - shape.radius);
+    return shape;
+}
+
+// Inline, so the physics step, which knows the exact type, builds the shape without a virtual call or a
+// trip through memory.
+inline WorldShape BoxCollider::ShapeAt(const WorldPose& pose) const {
+    return WorldShape::Box(PlacedAt(pose, center), glm::mat3_cast(pose.rotation),
+                           glm::abs(pose.scale * size) * 0.5f);
+}
+
+inline WorldShape SphereCollider::ShapeAt(const WorldPose& pose) const {
+    const Vec3 s = glm::abs(pose.scale);
+    return WorldShape::Sphere(PlacedAt(pose, center), radius * std::max({s.x, s.y, s.z}));
+}
+
+inline WorldShape CapsuleCollider::ShapeAt(const WorldPose& pose) const {
+    return CapsuleAround(pose, center, radius, height, pose.rotation * kUp);
+}

@@ -58,14 +58,6 @@ bool RaySphere(Vec3 c, float radius, Vec3 o, Vec3 d, float& t, Vec3& normal) {
 
 }  // namespace
 
-WorldShape WorldShape::Sphere(Vec3 center, float radius) {
-    WorldShape s;
-    s.kind = WorldShapeKind::Sphere;
-    s.center = center;
-    s.radius = radius;
-    return s;
-}
-
 WorldShape WorldShape::Capsule(Vec3 a, Vec3 b, float radius) {
     WorldShape s;
     s.kind = WorldShapeKind::Capsule;
@@ -76,25 +68,6 @@ WorldShape WorldShape::Capsule(Vec3 a, Vec3 b, float radius) {
     s.axis = len > 1e-9f ? d / len : Vec3(0, 1, 0);
     s.halfLength = len * 0.5f;
     return s;
-}
-
-WorldShape WorldShape::Box(Vec3 center, const glm::mat3& rotation, Vec3 halfExtents) {
-    WorldShape s;
-    s.kind = WorldShapeKind::Box;
-    s.center = center;
-    s.rotation = rotation;
-    s.halfExtents = halfExtents;
-    return s;
-}
-
-Aabb WorldShape::bounds() const {
-    if (round()) {
-        const Vec3 a = segmentA(), b = segmentB();
-        return {glm::min(a, b) - Vec3(radius), glm::max(a, b) + Vec3(radius)};
-    }
-    Vec3 e(0);
-    for (int j = 0; j < 3; ++j) e += glm::abs(rotation[j]) * halfExtents[j];
-    return {center - e, center + e};
 }
 
 float ClosestSegmentSegment(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, float& s, float& t) {

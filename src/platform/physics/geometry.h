@@ -31,15 +31,36 @@ struct WorldShape {
     glm::mat3 rotation{1};  ///< Box: columns are its unit axes.
     Vec3 halfExtents{0};    ///< Box. [m] [Limit: >= 0]
 
-    static WorldShape Sphere(Vec3 center, float radius);
+    static WorldShape Sphere(Vec3 center, float radius) {
+        WorldShape s;
+        s.kind = WorldShapeKind::Sphere;
+        s.center = center;
+        s.radius = radius;
+        return s;
+    }
     /// Capsule around the segment a–b.
     static WorldShape Capsule(Vec3 a, Vec3 b, float radius);
-    static WorldShape Box(Vec3 center, const glm::mat3& rotation, Vec3 halfExtents);
+    static WorldShape Box(Vec3 center, const glm::mat3& rotation, Vec3 halfExtents) {
+        WorldShape s;
+        s.kind = WorldShapeKind::Box;
+        s.center = center;
+        s.rotation = rotation;
+        s.halfExtents = halfExtents;
+        return s;
+    }
 
     bool round() const { return kind != WorldShapeKind::Box; }
     Vec3 segmentA() const { return center - axis * halfLength; }
     Vec3 segmentB() const { return center + axis * halfLength; }
-    Aabb bounds() const;
+    Aabb bounds() const {
+        if (round()) {
+            const Vec3 a = segmentA(), b = segmentB();
+            return {glm::min(a, b) - Vec3(radius), glm::max(a, b) + Vec3(radius)};
+        }
+        Vec3 e(0);
+        for (int j = 0; j < 3; ++j) e += glm::abs(rotation[j]) * halfExtents[j];
+        return {center - e, center + e};
+    }
 };
 
 /// True when the shapes touch or overlap (touching counts).

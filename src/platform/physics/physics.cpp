@@ -76,6 +76,7 @@ Physics::Physics(World& world) : world_(world) {
     openStill_.reserve(kStart);
     contacts_.reserve(kStart);
     current_.reserve(kStart);
+    entering_.reserve(kStart);
     fresh_.reserve(kStart);
     gridMembers_.reserve(kStart);
     nearStill_.reserve(kStart);
@@ -164,7 +165,6 @@ void Physics::Step() {
     RefreshShapes();
     SortAlongAxis();
     Sweep();
-    CarryStillContacts();
     Diff();
     dropped_.clear();
     for (size_t k = 0; k < events_.size(); ++k) Deliver(events_[k]);
@@ -286,10 +286,40 @@ void Physics::UpdateShape(uint32_t slot) {
         e.shapedAt = now;
         return;
     }
-    const Collider& c = *e.collider;
-    fields_[slot] = c.shapeFields();
-    shapes_[slot] = c.ShapeAt(WorldPoseOf(t));
-    bounds_[slot] = shapes_[slot].bounds();
+    const WorldPose pose = WorldPoseOf(t);
+    WorldShape shape;
+    switch (e.type) {  // the exact type's own functions, not virtual: they inline here
+        case Entry::Type::Box: {
+            const auto& b = static_cast<const BoxCollider&>(*e.collider);
+            fields_[slot] = b.BoxCollider::shapeFields();
+            shape = b.BoxCollider::ShapeAt(pose);
+            break;
+        }
+        case Entry::Type::Sphere: {
+            const auto& sp = static_cast<const SphereCollider&>(*e.collider);
+            fields_[slot] = sp.SphereCollider::shapeFields();
+            shape = sp.SphereCollider::ShapeAt(pose);
+            break;
+        }
+        case Entry::Type::Capsule: {
+            const auto& k = static_cast<const CapsuleCollider&>(*e.collider);
+            fields_[slot] = k.CapsuleCollider::shapeFields();
+            shape = k.CapsuleCollider::ShapeAt(pose);
+            break;
+        }
+        case Entry::Type::Controller: {
+            const auto& k = static_cast<const CharacterController&>(*e.collider);
+            fields_[slot] = k.CharacterController::shapeFields();
+            shape = k.CharacterController::ShapeAt(pose);
+            break;
+        }
+        case Entry::Type::Other:
+            fields_[slot] = e.collider->shapeFields();
+            shape = e.collider->ShapeAt(pose);
+            break;
+    }
+    bounds_[slot] = shape.bounds();
+    shapes_[slot] = shape;
     ++e.shapeVersion;
     e.shaped = true;
     e.shapedAt = now;
@@ -323,7 +353,7 @@ void Physics::Sweep() {
     // order_ is sorted by the minimum along the axis, so two colliders overlap along it exactly when
     // the later one starts before the earlier one ends. Solid–solid pairs never matter, so only
     // triggers look: back at what is still open, and ahead at the solids that start inside them.
-    // Pairs of two still colliders are left to CarryStillContacts, so still triggers look only at
+    // Pairs of two still colliders are left to Diff, which carries them over, so still triggers look only at
     // moving colliders. Colliders in the still grids take no part: the moving ones look them up there.
     fresh_.clear();
     openMoving_.clear();
@@ -418,23 +448,6 @@ void Physics::LookUpStill(uint32_t slot, bool trigger, const Aabb& b) {
     }
 }
 
-void Physics::CarryStillContacts() {
-    // Two still colliders have the shapes, places in the hierarchy and trigger flags they had at the
-    // last step, so they touch now exactly when they touched then. contacts_ is sorted: merged with
-    // the sweep's new pairs, sorted, the list comes out sorted.
-    std::sort(fresh_.begin(), fresh_.end());
-    current_.clear();
-    size_t j = 0;
-    for (uint64_t p : contacts_) {
-        const Entry& a = entries_[FirstOf(p)];
-        const Entry& b = entries_[SecondOf(p)];
-        if (!a.still || !b.still) continue;
-        for (; j < fresh_.size() && fresh_[j] < p; ++j) current_.push_back(fresh_[j]);
-        current_.push_back(p);
-    }
-    current_.insert(current_.end(), fresh_.begin() + static_cast<ptrdiff_t>(j), fresh_.end());
-}
-
 size_t Physics::CollectOpen(std::vector<Open>& open, const Aabb& b, float min, int across, uint32_t* found,
                             size_t count) {
     // Drops what ended before `min` (it cannot touch anything later); what stays overlaps along the
@@ -469,17 +482,36 @@ void Physics::TestPair(uint32_t a, uint32_t b) {
 }
 
 void Physics::Diff() {
-    // contacts_ (last step) and current_ are sorted: walk them together, exits first, then enters.
+    // contacts_ (the last step's) and fresh_ (this step's pairs with a moving side), both sorted, are
+    // walked together. A pair of two still colliders carries over: they have the shapes, places in the
+    // hierarchy and trigger flags they had, so they touch now exactly when they touched then. Any other
+    // pair of the last step touches now when the sweep found it again. Exits first, then enters, each
+    // in pair order.
+    std::sort(fresh_.begin(), fresh_.end());
     events_.clear();
-    auto difference = [&](const std::vector<uint64_t>& from, const std::vector<uint64_t>& minus, bool enter) {
-        size_t j = 0;
-        for (uint64_t p : from) {
-            while (j < minus.size() && minus[j] < p) ++j;
-            if (j == minus.size() || minus[j] != p) events_.push_back({p, enter});
+    current_.clear();
+    entering_.clear();
+    const size_t n = fresh_.size();
+    size_t j = 0;
+    for (uint64_t p : contacts_) {
+        for (; j < n && fresh_[j] < p; ++j) {
+            current_.push_back(fresh_[j]);
+            entering_.push_back(fresh_[j]);
         }
-    };
-    difference(contacts_, current_, false);
-    difference(current_, contacts_, true);
+        if (j < n && fresh_[j] == p) {
+            current_.push_back(p);
+            ++j;
+        } else if (entries_[FirstOf(p)].still && entries_[SecondOf(p)].still) {
+            current_.push_back(p);
+        } else {
+            events_.push_back({p, false});
+        }
+    }
+    for (; j < n; ++j) {
+        current_.push_back(fresh_[j]);
+        entering_.push_back(fresh_[j]);
+    }
+    for (uint64_t p : entering_) events_.push_back({p, true});
     contacts_.swap(current_);
 }
 

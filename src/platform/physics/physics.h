@@ -120,7 +120,6 @@ private:
     void BuildGrids();
     void SortAlongAxis();
     void Sweep();
-    void CarryStillContacts();
     void LookUpStill(uint32_t slot, bool trigger, const Aabb& b);
     size_t CollectOpen(std::vector<Open>& open, const Aabb& b, float min, int across, uint32_t* found,
                        size_t count);
@@ -153,7 +152,7 @@ private:
     std::vector<uint32_t> near_;
     uint32_t nearEpoch_ = 1;  // counts grid builds and clearings of near_
     int stepsSinceGrids_ = 0;
-    std::vector<uint64_t> contacts_, current_, fresh_, dropped_;
+    std::vector<uint64_t> contacts_, current_, fresh_, entering_, dropped_;
     std::vector<Event> events_;
     std::vector<WorldShape> solids_;  // character controllers' scratch
     int axis_ = 0;                    // 0 (x) or 2 (z)
