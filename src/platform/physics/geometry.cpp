@@ -5,9 +5,8 @@
 
 namespace {
 
-constexpr float kTiny = 1e-12f;
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+constexpr float kTiny = geometry_detail::kTiny;
+using geometry_detail::Clamp01;
 
 Vec3 ToLocal(const WorldShape& box, Vec3 p) { return glm::transpose(box.rotation) * (p - box.center); }
 
@@ -70,39 +69,6 @@ WorldShape WorldShape::Capsule(Vec3 a, Vec3 b, float radius) {
     return s;
 }
 
-float ClosestSegmentSegment(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, float& s, float& t) {
-    const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
-    if (a <= kTiny && e <= kTiny) {
-        s = t = 0;
-        return glm::dot(r, r);
-    }
-    if (a <= kTiny) {
-        s = 0;
-        t = Clamp01(f / e);
-    } else {
-        const float c = glm::dot(d1, r);
-        if (e <= kTiny) {
-            t = 0;
-            s = Clamp01(-c / a);
-        } else {
-            const float b = glm::dot(d1, d2);
-            const float denom = a * e - b * b;
-            s = denom > kTiny ? Clamp01((b * f - c * e) / denom) : 0.0f;
-            t = (b * s + f) / e;
-            if (t < 0) {
-                t = 0;
-                s = Clamp01(-c / a);
-            } else if (t > 1) {
-                t = 1;
-                s = Clamp01((b - c) / a);
-            }
-        }
-    }
-    const Vec3 diff = (p1 + d1 * s) - (p2 + d2 * t);
-    return glm::dot(diff, diff);
-}
-
 float ClosestSegmentBox(Vec3 a, Vec3 b, const WorldShape& box, float& tBest) {
     // The squared distance along the segment is convex and piecewise quadratic; the pieces change
     // where the segment crosses a slab plane, so minimise each piece in closed form.
@@ -157,11 +123,7 @@ float ClosestSegmentBox(Vec3 a, Vec3 b, const WorldShape& box, float& tBest) {
 }
 
 bool Overlaps(const WorldShape& a, const WorldShape& b) {
-    if (a.round() && b.round()) {
-        float s, t;
-        const float rr = a.radius + b.radius;
-        return ClosestSegmentSegment(a.segmentA(), a.segmentB(), b.segmentA(), b.segmentB(), s, t) <= rr * rr;
-    }
+    if (a.round() && b.round()) return RoundsOverlap(a, b);
     if (a.round() || b.round()) {
         const WorldShape& r = a.round() ? a : b;
         const WorldShape& box = a.round() ? b : a;

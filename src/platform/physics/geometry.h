@@ -4,6 +4,8 @@
 // allocates.
 #pragma once
 
+#include <algorithm>
+
 #include "platform/math.h"
 
 /// An axis-aligned box in world space.
@@ -75,6 +77,53 @@ bool CapsulePenetration(Vec3 a, Vec3 b, float r, const WorldShape& other, Vec3& 
 bool RaycastShape(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, float& t, Vec3& normal);
 
 /// Closest points of segments p1–q1 and p2–q2, as fractions s and t along each. Returns distance².
-float ClosestSegmentSegment(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, float& s, float& t);
+/// Inline, as the test of two round shapes: the physics step runs it for most of its pairs.
+inline float ClosestSegmentSegment(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, float& s, float& t);
+/// Overlaps() of two round shapes (spheres and capsules).
+inline bool RoundsOverlap(const WorldShape& a, const WorldShape& b);
 /// The fraction along segment a–b closest to the box, and the squared distance there.
 float ClosestSegmentBox(Vec3 a, Vec3 b, const WorldShape& box, float& t);
+
+namespace geometry_detail {
+constexpr float kTiny = 1e-12f;
+inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+}  // namespace geometry_detail
+
+inline float ClosestSegmentSegment(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, float& s, float& t) {
+    const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    if (a <= geometry_detail::kTiny && e <= geometry_detail::kTiny) {
+        s = t = 0;
+        return glm::dot(r, r);
+    }
+    if (a <= geometry_detail::kTiny) {
+        s = 0;
+        t = geometry_detail::Clamp01(f / e);
+    } else {
+        const float c = glm::dot(d1, r);
+        if (e <= geometry_detail::kTiny) {
+            t = 0;
+            s = geometry_detail::Clamp01(-c / a);
+        } else {
+            const float b = glm::dot(d1, d2);
+            const float denom = a * e - b * b;
+            s = denom > geometry_detail::kTiny ? geometry_detail::Clamp01((b * f - c * e) / denom) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = geometry_detail::Clamp01(-c / a);
+            } else if (t > 1) {
+                t = 1;
+                s = geometry_detail::Clamp01((b - c) / a);
+            }
+        }
+    }
+    const Vec3 diff = (p1 + d1 * s) - (p2 + d2 * t);
+    return glm::dot(diff, diff);
+}
+
+inline bool RoundsOverlap(const WorldShape& a, const WorldShape& b) {
+    float s, t;
+    const float rr = a.radius + b.radius;
+    return ClosestSegmentSegment(a.segmentA(), a.segmentB(), b.segmentA(), b.segmentB(), s, t) <= rr * rr;
+}

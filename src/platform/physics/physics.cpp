@@ -161,6 +161,85 @@ void Physics::MakeGhost(uint32_t slot) {
 
 // --- the step ------------------------------------------------------------------------------------
 
+inline bool Physics::SameFields(const Entry& e, const Collider::ShapeFields& f) {
+    // The same fields, in the same places, as each type's shapeFields(); the rest of f is 0.
+    switch (e.type) {
+        case Entry::Type::Box: {
+            const auto& b = static_cast<const BoxCollider&>(*e.collider);
+            return SameVec(b.center, f, 0) && SameVec(b.size, f, 3);
+        }
+        case Entry::Type::Sphere: {
+            const auto& s = static_cast<const SphereCollider&>(*e.collider);
+            return SameVec(s.center, f, 0) && SameFloat(s.radius, f, 3);
+        }
+        case Entry::Type::Capsule: {
+            const auto& k = static_cast<const CapsuleCollider&>(*e.collider);
+            return SameVec(k.center, f, 0) && SameFloat(k.radius, f, 3) && SameFloat(k.height, f, 4);
+        }
+        case Entry::Type::Controller: {
+            const auto& k = static_cast<const CharacterController&>(*e.collider);
+            return SameVec(k.center, f, 0) && SameFloat(k.radius, f, 3) && SameFloat(k.height, f, 4);
+        }
+        case Entry::Type::Other:
+            break;
+    }
+    return SameFloats(e.collider->shapeFields(), f);
+}
+
+inline void Physics::UpdateShape(uint32_t slot) {
+    Entry& e = entries_[slot];
+    // Most colliders stand still: recompute only when a transform up the chain or a field changed.
+    // A shape found current as of the clock now needs no walk up the chain until the clock moves.
+    const uint64_t now = world_.poseClock();
+    if (e.shaped && (e.shapedAt == now || e.transform->PoseUnchangedSince(e.shapedAt)) &&
+        SameFields(e, fields_[slot])) {
+        e.shapedAt = now;
+        return;
+    }
+    Reshape(slot, now);
+}
+
+void Physics::Reshape(uint32_t slot, uint64_t now) {
+    Entry& e = entries_[slot];
+    const WorldPose pose = WorldPoseOf(*e.transform);
+    WorldShape shape;
+    switch (e.type) {  // the exact type's own functions, not virtual: they inline here
+        case Entry::Type::Box: {
+            const auto& b = static_cast<const BoxCollider&>(*e.collider);
+            fields_[slot] = b.BoxCollider::shapeFields();
+            shape = b.BoxCollider::ShapeAt(pose);
+            break;
+        }
+        case Entry::Type::Sphere: {
+            const auto& sp = static_cast<const SphereCollider&>(*e.collider);
+            fields_[slot] = sp.SphereCollider::shapeFields();
+            shape = sp.SphereCollider::ShapeAt(pose);
+            break;
+        }
+        case Entry::Type::Capsule: {
+            const auto& k = static_cast<const CapsuleCollider&>(*e.collider);
+            fields_[slot] = k.CapsuleCollider::shapeFields();
+            shape = k.CapsuleCollider::ShapeAt(pose);
+            break;
+        }
+        case Entry::Type::Controller: {
+            const auto& k = static_cast<const CharacterController&>(*e.collider);
+            fields_[slot] = k.CharacterController::shapeFields();
+            shape = k.CharacterController::ShapeAt(pose);
+            break;
+        }
+        case Entry::Type::Other:
+            fields_[slot] = e.collider->shapeFields();
+            shape = e.collider->ShapeAt(pose);
+            break;
+    }
+    bounds_[slot] = shape.bounds();
+    shapes_[slot] = shape;
+    ++e.shapeVersion;
+    e.shaped = true;
+    e.shapedAt = now;
+}
+
 void Physics::Step() {
     RefreshShapes();
     SortAlongAxis();
@@ -249,80 +328,6 @@ void Physics::BuildGrids() {
         }
         (trigger ? stillTriggers_ : stillSolids_).Build(gridMembers_);
     }
-}
-
-bool Physics::SameFields(const Entry& e, const Collider::ShapeFields& f) {
-    // The same fields, in the same places, as each type's shapeFields(); the rest of f is 0.
-    switch (e.type) {
-        case Entry::Type::Box: {
-            const auto& b = static_cast<const BoxCollider&>(*e.collider);
-            return SameVec(b.center, f, 0) && SameVec(b.size, f, 3);
-        }
-        case Entry::Type::Sphere: {
-            const auto& s = static_cast<const SphereCollider&>(*e.collider);
-            return SameVec(s.center, f, 0) && SameFloat(s.radius, f, 3);
-        }
-        case Entry::Type::Capsule: {
-            const auto& k = static_cast<const CapsuleCollider&>(*e.collider);
-            return SameVec(k.center, f, 0) && SameFloat(k.radius, f, 3) && SameFloat(k.height, f, 4);
-        }
-        case Entry::Type::Controller: {
-            const auto& k = static_cast<const CharacterController&>(*e.collider);
-            return SameVec(k.center, f, 0) && SameFloat(k.radius, f, 3) && SameFloat(k.height, f, 4);
-        }
-        case Entry::Type::Other:
-            break;
-    }
-    return SameFloats(e.collider->shapeFields(), f);
-}
-
-void Physics::UpdateShape(uint32_t slot) {
-    Entry& e = entries_[slot];
-    const Transform& t = *e.transform;
-    // Most colliders stand still: recompute only when a transform up the chain or a field changed.
-    // A shape found current as of the clock now needs no walk up the chain until the clock moves.
-    const uint64_t now = world_.poseClock();
-    if (e.shaped && (e.shapedAt == now || t.PoseUnchangedSince(e.shapedAt)) && SameFields(e, fields_[slot])) {
-        e.shapedAt = now;
-        return;
-    }
-    const WorldPose pose = WorldPoseOf(t);
-    WorldShape shape;
-    switch (e.type) {  // the exact type's own functions, not virtual: they inline here
-        case Entry::Type::Box: {
-            const auto& b = static_cast<const BoxCollider&>(*e.collider);
-            fields_[slot] = b.BoxCollider::shapeFields();
-            shape = b.BoxCollider::ShapeAt(pose);
-            break;
-        }
-        case Entry::Type::Sphere: {
-            const auto& sp = static_cast<const SphereCollider&>(*e.collider);
-            fields_[slot] = sp.SphereCollider::shapeFields();
-            shape = sp.SphereCollider::ShapeAt(pose);
-            break;
-        }
-        case Entry::Type::Capsule: {
-            const auto& k = static_cast<const CapsuleCollider&>(*e.collider);
-            fields_[slot] = k.CapsuleCollider::shapeFields();
-            shape = k.CapsuleCollider::ShapeAt(pose);
-            break;
-        }
-        case Entry::Type::Controller: {
-            const auto& k = static_cast<const CharacterController&>(*e.collider);
-            fields_[slot] = k.CharacterController::shapeFields();
-            shape = k.CharacterController::ShapeAt(pose);
-            break;
-        }
-        case Entry::Type::Other:
-            fields_[slot] = e.collider->shapeFields();
-            shape = e.collider->ShapeAt(pose);
-            break;
-    }
-    bounds_[slot] = shape.bounds();
-    shapes_[slot] = shape;
-    ++e.shapeVersion;
-    e.shaped = true;
-    e.shapedAt = now;
 }
 
 void Physics::SortAlongAxis() {
@@ -478,7 +483,9 @@ void Physics::TestPair(uint32_t a, uint32_t b) {
     const GameObject& oa = *entries_[a].object;
     const GameObject& ob = *entries_[b].object;
     if (&oa == &ob || Related(oa, ob)) return;
-    if (Overlaps(shapes_[a], shapes_[b])) fresh_.push_back(PairKey(a, b));
+    const WorldShape& sa = shapes_[a];
+    const WorldShape& sb = shapes_[b];
+    if (sa.round() && sb.round() ? RoundsOverlap(sa, sb) : Overlaps(sa, sb)) fresh_.push_back(PairKey(a, b));
 }
 
 void Physics::Diff() {

@@ -116,6 +116,7 @@ private:
     /// Brings shapes_[slot] and bounds_[slot] up to the collider's pose and fields now. Colliders whose
     /// transforms did not change keep their shape without a look at their pose.
     void UpdateShape(uint32_t slot);
+    void Reshape(uint32_t slot, uint64_t now);
     void RefreshShapes();
     void BuildGrids();
     void SortAlongAxis();
