@@ -13,7 +13,7 @@ constexpr float kUnsorted = INFINITY;  // sort key of a slot that takes no part 
 // built anew at most this often while any is waiting: students stop and go all the time.
 constexpr uint16_t kSettleSteps = 8;
 constexpr int kStepsBetweenGrids = 30;
-constexpr float kNearMargin = 0.4f;  // [m] a walking student crosses it in about 15 steps
+constexpr float kNearMargin = 0.2f;  // [m] a walking student crosses it in about 8 steps
 constexpr size_t kNearRoom = 4096;   // near_ starts over when half full
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
