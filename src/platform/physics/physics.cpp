@@ -202,37 +202,35 @@ inline void Physics::UpdateShape(uint32_t slot) {
 void Physics::Reshape(uint32_t slot, uint64_t now) {
     Entry& e = entries_[slot];
     const WorldPose pose = WorldPoseOf(*e.transform);
-    WorldShape shape;
-    switch (e.type) {  // the exact type's own functions, not virtual: they inline here
-        case Entry::Type::Box: {
-            const auto& b = static_cast<const BoxCollider&>(*e.collider);
-            fields_[slot] = b.BoxCollider::shapeFields();
-            shape = b.BoxCollider::ShapeAt(pose);
-            break;
+    // The exact type's own functions, not virtual: they inline here.
+    const WorldShape shape = [&] {
+        switch (e.type) {
+            case Entry::Type::Box: {
+                const auto& b = static_cast<const BoxCollider&>(*e.collider);
+                fields_[slot] = b.BoxCollider::shapeFields();
+                return b.BoxCollider::ShapeAt(pose);
+            }
+            case Entry::Type::Sphere: {
+                const auto& sp = static_cast<const SphereCollider&>(*e.collider);
+                fields_[slot] = sp.SphereCollider::shapeFields();
+                return sp.SphereCollider::ShapeAt(pose);
+            }
+            case Entry::Type::Capsule: {
+                const auto& k = static_cast<const CapsuleCollider&>(*e.collider);
+                fields_[slot] = k.CapsuleCollider::shapeFields();
+                return k.CapsuleCollider::ShapeAt(pose);
+            }
+            case Entry::Type::Controller: {
+                const auto& k = static_cast<const CharacterController&>(*e.collider);
+                fields_[slot] = k.CharacterController::shapeFields();
+                return k.CharacterController::ShapeAt(pose);
+            }
+            case Entry::Type::Other:
+                break;
         }
-        case Entry::Type::Sphere: {
-            const auto& sp = static_cast<const SphereCollider&>(*e.collider);
-            fields_[slot] = sp.SphereCollider::shapeFields();
-            shape = sp.SphereCollider::ShapeAt(pose);
-            break;
-        }
-        case Entry::Type::Capsule: {
-            const auto& k = static_cast<const CapsuleCollider&>(*e.collider);
-            fields_[slot] = k.CapsuleCollider::shapeFields();
-            shape = k.CapsuleCollider::ShapeAt(pose);
-            break;
-        }
-        case Entry::Type::Controller: {
-            const auto& k = static_cast<const CharacterController&>(*e.collider);
-            fields_[slot] = k.CharacterController::shapeFields();
-            shape = k.CharacterController::ShapeAt(pose);
-            break;
-        }
-        case Entry::Type::Other:
-            fields_[slot] = e.collider->shapeFields();
-            shape = e.collider->ShapeAt(pose);
-            break;
-    }
+        fields_[slot] = e.collider->shapeFields();
+        return e.collider->ShapeAt(pose);
+    }();
     bounds_[slot] = shape.bounds();
     shapes_[slot] = shape;
     ++e.shapeVersion;
@@ -265,6 +263,7 @@ void Physics::RefreshShapes() {
         const bool inGrid = std::exchange(e.inGrid, false);  // stays only while still
         if (e.state == Entry::State::Dead && !e.release) {
             e.release = true;
+            ++releasing_;
             // The stand-in dies now, so it reads as destroyed; its memory lasts until the frame ends.
             if (GameObject* g = std::exchange(e.ghostObject, nullptr)) world_.DestroyImmediate(g);
             continue;
@@ -572,11 +571,12 @@ void Physics::FinishStep() {
         }
         contacts_.resize(keep);
     }
-    for (size_t i = 0; i < entries_.size(); ++i) {
+    for (size_t i = 0; releasing_ > 0 && i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (e.state != Entry::State::Dead || !e.release) continue;
         e = Entry{};
         freeSlots_.push_back(static_cast<uint32_t>(i));
+        --releasing_;
     }
 }
 

@@ -160,6 +160,7 @@ private:
     bool resort_ = false;
     int axisCheck_ = 0;
     int liveCount_ = 0;
+    int releasing_ = 0;  // slots whose release RefreshShapes began: FinishStep frees them
 };
 
 /// Registers the collider and character controller types with the reflection registry.
