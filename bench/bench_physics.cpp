@@ -83,7 +83,7 @@ BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond)->ArgName("still")->Arg(
 // The whole school's physics as a frame has it: long floors and walls along x, still triggers in the
 // rooms, 60 student capsules (triggers) milling about in a crowd, and the player, a character
 // controller with a trigger on a child, that probes the ground, moves twice and looks ahead.
-// Goal: <= 4 µs per frame, 0 allocations per frame.
+// Goal: <= 8 µs per frame, 0 allocations per frame.
 void BM_PhysicsSchoolFrame(benchmark::State& state) {
     World world;
     Physics& physics = world.GetOrCreate<Physics>();

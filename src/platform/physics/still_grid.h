@@ -1,9 +1,9 @@
 // Colliders that have stood still for a while, filed by the cells of a uniform grid over the floor (x, z)
 // that their bounds cover. A moving collider finds the ones near it from its own cells, where a sweep
 // along one axis would have it look at every long wall and floor still open along that axis.
-// Cost: Build is O(members + cells they cover), ~3 µs for 90 members of a school; a look-up visits what
-// is filed in the cells its box covers (one to four for a person-sized box) plus the few members too big
-// to file; nothing allocates once the lists have grown to their peak.
+// Cost: Build is O(members + cells they cover), ~20k instructions (~6 µs) for the school's 85; a look-up
+// visits what is filed in the cells its box covers (one to four for a person-sized box) plus the few
+// members too big to file; nothing allocates once the lists have grown to their peak.
 #pragma once
 
 #include <algorithm>
