@@ -35,10 +35,25 @@ bool NavAgent::SetDestination(Vec3 target) {
 
 bool NavAgent::Plan(Vec3 from) {
     State& s = state_;
-    int count = 0;
-    bool truncated = false;
-    s.status = world().GetOrCreate<Navigation>().FindPath(from, s.destination, s.corners.data(), kMaxCorners,
-                                                          count, truncated);
+    Navigation& nav = world().GetOrCreate<Navigation>();
+    nav.EnsureBuilt();  // first, as the query would: a build changes the mesh version
+    const Vec3 extents = nav.settings().searchExtents;
+    const uint16_t flags = nav.includeFlags();
+    const uint32_t mesh = nav.meshVersion();
+    if (!s.asked || !SameBits(from, s.askedFrom) || !SameBits(s.destination, s.askedTo) ||
+        !SameBits(extents, s.askedExtents) || flags != s.askedFlags || mesh != s.askedMesh) {
+        s.answer = nav.FindPath(from, s.destination, s.corners.data(), kMaxCorners, s.answerCount,
+                                s.answerTruncated);
+        s.asked = true;
+        s.askedFrom = from;
+        s.askedTo = s.destination;
+        s.askedExtents = extents;
+        s.askedFlags = flags;
+        s.askedMesh = mesh;
+    }
+    const int count = s.answerCount;
+    const bool truncated = s.answerTruncated;
+    s.status = s.answer;
     if (s.status != NavPathStatus::Full) {
         Stop();
         s.remaining = 0;

@@ -1,7 +1,8 @@
 // NavAgent: moves its object along a straight path on the navigation mesh, with speed, acceleration,
 // turning rate and stopping distance. Our own movement, identical on every target (no crowd module).
-// Cost: one path query per new destination (~5 µs); per frame ~0.1–0.3 µs per moving agent, O(corners
-// left), no allocation (the path lives in a fixed array of kMaxCorners corners).
+// Cost: one path query per new destination (~5 µs; asking again from where the last query started,
+// for the same destination over the same mesh and areas, reuses its answer); per frame ~0.1–0.3 µs per moving
+// agent, O(corners left), no allocation (the path lives in a fixed array of kMaxCorners corners).
 #pragma once
 
 #include <array>
@@ -84,6 +85,18 @@ private:
         float facedHeading = 0;
         float setHeading = 0;
         Quat setRotation{1, 0, 0, 0};
+        // The last path query and its answer, whose corners are still in `corners`: a query is a pure
+        // function of these inputs, so asking again from the same spot (a cleaner waiting for a closed
+        // room asks every frame) reuses the answer instead of querying.
+        bool asked = false;
+        Vec3 askedFrom{0};
+        Vec3 askedTo{0};
+        Vec3 askedExtents{0};
+        uint16_t askedFlags = 0;
+        uint32_t askedMesh = 0;  // Navigation::meshVersion()
+        NavPathStatus answer = NavPathStatus::None;
+        int answerCount = 0;
+        bool answerTruncated = false;
     };
 
     /// One frame of movement; the navigation service calls it in the navigation phase.
