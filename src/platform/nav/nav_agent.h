@@ -65,6 +65,7 @@ private:
         State(const State&) {}
         State& operator=(const State&) { return *this; }
         std::array<Vec3, kMaxCorners> corners;
+        std::array<float, kMaxCorners> legs;  // legs[i]: from corner i - 1 to corner i [m]
         int cornerCount = 0;
         int next = 0;            // corner being walked to
         bool truncated = false;  // the path goes on past the last corner kept
@@ -81,10 +82,14 @@ private:
         // a pair left over from an earlier life is still right.
         bool faced = false;  // facedRotation and its heading about Y [deg]
         bool set = false;    // setHeading [deg] and the rotation Turn gives a root object for it
+        bool aimed = false;  // aimHeading [deg], the heading of the direction (aimX, aimZ)
         Quat facedRotation{1, 0, 0, 0};
         float facedHeading = 0;
         float setHeading = 0;
         Quat setRotation{1, 0, 0, 0};
+        float aimX = 0;
+        float aimZ = 0;
+        float aimHeading = 0;
         // The last path query and its answer, whose corners are still in `corners`: a query is a pure
         // function of these inputs, so asking again from the same spot (a cleaner waiting for a closed
         // room asks every frame) reuses the answer instead of querying.
