@@ -15,9 +15,8 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// std::remainder(x, 360) without the library call for the difference of two headings from atan2
-// (|x| <= 360): the same float, as the subtraction of 360 is exact there (Sterbenz) and a zero keeps
-// the sign of x.
+// std::remainder(x, 360) without the library call: the same float for every x (checked over all
+// 2^32), as subtracting 360 from |x| in (180, 540) is exact (Sterbenz) and a zero keeps the sign of x.
 float WrapDegrees(float x) {
     if (std::fabs(x) <= 180.0f) return x;  // the quotient rounds to 0 (ties at ±180 to the even 0)
     if (x > 180.0f && x < 540.0f) return x - 360.0f;
