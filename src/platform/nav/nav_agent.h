@@ -1,8 +1,9 @@
 // NavAgent: moves its object along a straight path on the navigation mesh, with speed, acceleration,
 // turning rate and stopping distance. Our own movement, identical on every target (no crowd module).
 // Cost: one path query per new destination (~5 µs; asking again from where the last query started,
-// for the same destination over the same mesh and areas, reuses its answer); per frame ~0.1–0.3 µs per moving
-// agent, O(corners left), no allocation (the path lives in a fixed array of kMaxCorners corners).
+// for the same destination over the same mesh and areas, reuses its answer); per frame ~0.07 µs per
+// walking agent (bench_nav BM_NavAgents/5: 60 agents ~4.3 µs), two atan2 and a sincos of it, O(corners
+// left) additions, no allocation (the path lives in a fixed array of kMaxCorners corners).
 #pragma once
 
 #include <array>
