@@ -65,8 +65,8 @@ private:
         State() = default;
         State(const State&) {}
         State& operator=(const State&) { return *this; }
-        std::array<Vec3, kMaxCorners> corners;
-        std::array<float, kMaxCorners> legs;  // legs[i]: from corner i - 1 to corner i [m]
+        // What every frame reads comes first, on the cache lines after the component's own fields;
+        // the corner tables last.
         int cornerCount = 0;
         int next = 0;            // corner being walked to
         bool truncated = false;  // the path goes on past the last corner kept
@@ -103,6 +103,8 @@ private:
         NavPathStatus answer = NavPathStatus::None;
         int answerCount = 0;
         bool answerTruncated = false;
+        std::array<Vec3, kMaxCorners> corners;
+        std::array<float, kMaxCorners> legs;  // legs[i]: from corner i - 1 to corner i [m]
     };
 
     /// One frame of movement; the navigation service calls it in the navigation phase.
