@@ -88,20 +88,26 @@ Animator::ParamRt* Animator::ParamFor(std::string_view name, AnimParamKind kind,
     return &p;
 }
 
+void Animator::Store(ParamRt& p, float value) {
+    // Values that compare equal test the same, so they leave the quiet state standing.
+    if (p.value != value) ++rt_.paramSerial;
+    p.value = value;
+}
+
 void Animator::SetFloat(std::string_view name, float value) {
-    if (ParamRt* p = ParamFor(name, AnimParamKind::Float, "SetFloat")) p->value = value;
+    if (ParamRt* p = ParamFor(name, AnimParamKind::Float, "SetFloat")) Store(*p, value);
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (ParamRt* p = ParamFor(name, AnimParamKind::Bool, "SetBool")) p->value = value ? 1.0f : 0.0f;
+    if (ParamRt* p = ParamFor(name, AnimParamKind::Bool, "SetBool")) Store(*p, value ? 1.0f : 0.0f);
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (ParamRt* p = ParamFor(name, AnimParamKind::Trigger, "SetTrigger")) p->value = 1;
+    if (ParamRt* p = ParamFor(name, AnimParamKind::Trigger, "SetTrigger")) Store(*p, 1);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (ParamRt* p = ParamFor(name, AnimParamKind::Trigger, "ResetTrigger")) p->value = 0;
+    if (ParamRt* p = ParamFor(name, AnimParamKind::Trigger, "ResetTrigger")) Store(*p, 0);
 }
 
 float Animator::GetFloat(std::string_view name) {
@@ -307,9 +313,15 @@ void Animator::Compile() {
         return static_cast<uint32_t>(r.transitionOrder.size());
     };
     r.anyEnd = addFrom(-1);
+    bool anyWaits = false;
+    for (uint32_t k = 0; k < r.anyEnd; ++k) anyWaits |= r.transitions[r.transitionOrder[k]].hasExitTime;
     for (size_t s = 0; s < r.states.size(); ++s) {
-        r.states[s].transitionBegin = static_cast<uint32_t>(r.transitionOrder.size());
-        r.states[s].transitionEnd = addFrom(static_cast<int>(s));
+        StateRt& st = r.states[s];
+        st.transitionBegin = static_cast<uint32_t>(r.transitionOrder.size());
+        st.transitionEnd = addFrom(static_cast<int>(s));
+        st.waitsOnExit = anyWaits;
+        for (uint32_t k = st.transitionBegin; k < st.transitionEnd; ++k)
+            st.waitsOnExit |= r.transitions[r.transitionOrder[k]].hasExitTime;
     }
     r.defaultState = 0;
     if (!set.defaultState.empty()) {
@@ -324,7 +336,7 @@ void Animator::Compile() {
 
 void Animator::Reset() {
     rt_.needsReset = false;
-    for (ParamRt& p : rt_.params) p.value = p.initial;
+    for (ParamRt& p : rt_.params) Store(p, p.initial);
     if (rt_.states.empty()) return;
     Enter(rt_.defaultState, 0);
     UpdatePose();
@@ -358,8 +370,12 @@ bool Animator::ExitReached(const TransRt& t, const StateRt& s, double prev, doub
     return point <= p1 + kEps;
 }
 
-int Animator::PickTransition(double prev, double now) const {
+int Animator::PickTransition(double prev, double now) {
     const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
+    // Quiet since the last test: in the same state with the same parameters, only a transition that
+    // waited for its exit time can have come due, and only if its conditions held then too.
+    const bool quiet = rt_.quiet && rt_.quietSerial == rt_.serial && rt_.quietParamSerial == rt_.paramSerial;
+    if (quiet && !s.waitsOnExit) return -1;
     for (int pass = 0; pass < 2; ++pass) {
         const int from = pass == 0 ? -1 : rt_.state;
         const uint32_t begin = pass == 0 ? 0 : s.transitionBegin;
@@ -368,12 +384,15 @@ int Animator::PickTransition(double prev, double now) const {
             const uint32_t i = rt_.transitionOrder[k];
             const TransRt& t = rt_.transitions[i];
             if (from < 0 && t.to == rt_.state && !t.toSelf) continue;
-            if (t.hasExitTime && !ExitReached(t, s, prev, now)) continue;
+            if (t.hasExitTime ? !ExitReached(t, s, prev, now) : quiet) continue;
             bool all = true;
             for (uint32_t c = t.condBegin; c < t.condEnd && all; ++c) all = Holds(rt_.conds[c]);
             if (all) return static_cast<int>(i);
         }
     }
+    rt_.quiet = true;
+    rt_.quietSerial = rt_.serial;
+    rt_.quietParamSerial = rt_.paramSerial;
     return -1;
 }
 
@@ -403,7 +422,7 @@ void Animator::Advance(float dt) {
                 const CondRt& cond = rt_.conds[c];
                 if (cond.param < 0) continue;
                 ParamRt& p = rt_.params[static_cast<size_t>(cond.param)];
-                if (p.kind == AnimParamKind::Trigger) p.value = 0;  // consumed
+                if (p.kind == AnimParamKind::Trigger) Store(p, 0);  // consumed
             }
             Enter(tr.to, tr.duration);
             rt_.enteredFresh = false;

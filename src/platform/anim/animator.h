@@ -1,5 +1,7 @@
 // Animator: runs an animation set (states, transitions, parameters, clip events) and gives a pose.
-// Cost: per update O(transitions from "any" and the current state) condition checks, no allocation;
+// Cost: per update O(transitions from "any" and the current state) condition checks, skipped while
+// the state and the parameters stay as they were at the last test that found nothing (then only
+// transitions waiting on an exit time are looked at again); no allocation;
 // parameter calls are a linear name search over the set's few parameters. Binding a set allocates once.
 #pragma once
 
@@ -70,6 +72,7 @@ private:
         PoseKind pose;
         uint32_t eventBegin, eventEnd;
         uint32_t transitionBegin = 0, transitionEnd = 0;  // its own transitions in transitionOrder
+        bool waitsOnExit = false;  // a transition that may leave it (its own or from any) has an exit time
     };
     struct EventRt {
         double time;
@@ -117,7 +120,12 @@ private:
         double time = 0;            // seconds into the current state
         bool enteredFresh = false;  // the next update fires events at time 0
         uint32_t serial = 0;        // bumped on every state change and rebind
-        int fromState = -1;         // crossfading from here while >= 0
+        uint32_t paramSerial = 0;   // bumped whenever a parameter takes a value that tests differently
+        // The last transition test found nothing at these serials: until either moves on, conditions
+        // give the same answers and only exit times need checking again.
+        bool quiet = false;
+        uint32_t quietSerial = 0, quietParamSerial = 0;
+        int fromState = -1;  // crossfading from here while >= 0
         double fromTime = 0;
         float fade = 0, fadeDuration = 0;
         Pose pose;
@@ -138,7 +146,10 @@ private:
     void FireEvent(EventRt& e);
     bool Holds(const CondRt& c) const;
     bool ExitReached(const TransRt& t, const StateRt& s, double prev, double now) const;
-    int PickTransition(double prev, double now) const;
+    /// The transition to take now, or -1; remembers a fruitless test (see Runtime::quiet).
+    int PickTransition(double prev, double now);
+    /// Sets a parameter's value, noting a change for PickTransition.
+    void Store(ParamRt& p, float value);
     void UpdatePose();
     /// True the first time for this (kind, name) on this animator.
     bool FirstWarning(char kind, std::string_view name);
