@@ -30,6 +30,13 @@ struct Listener : Component {
         gameObject().SetActive(false);
     }
     void Vanish() { world().DestroyImmediate(&gameObject()); }
+    void Swap() {
+        Note("Swap");
+        AnimationSet other;
+        other.name = "swapped";
+        other.states = {AnimState{"Other", PoseKind::Jump, 4, true, 1, {}}};
+        GetComponent<Animator>()->SetAnimationSet(other);
+    }
     void SitDown() {
         Note("SitDown");
         GetComponent<Animator>()->SetBool("sitting", true);
@@ -93,6 +100,7 @@ struct AnimTest : ::testing::Test {
             t.Method("Hide", &Listener::Hide);
             t.Method("Vanish", &Listener::Vanish);
             t.Method("SitDown", &Listener::SitDown);
+            t.Method("Swap", &Listener::Swap);
         });
         RegisterType<Bystander>("AnimTestBystander");
     }
@@ -556,6 +564,29 @@ TEST_F(AnimTest, AnEventHandlerMaySetAParameterForTheSameUpdate) {
     Frames(2);  // t = 0.75 in frame 4: the handler sits the pupil down
     EXPECT_EQ(listener->calls, (std::vector<std::string>{"SitDown@4"}));
     EXPECT_EQ(a->currentState(), "Sit");
+}
+
+// A handler that swaps the set or hides the object ends the update before the pose is updated: the
+// pose stays the last update's, whether or not anyone read it in between.
+TEST_F(AnimTest, APoseLeftByAnEventHandlerIsTheLastUpdatesPose) {
+    for (const char* handler : {"Swap", "Hide"}) {
+        for (bool readBefore : {false, true}) {
+            AnimationSet s;
+            s.states = {State("Walk", PoseKind::Walk, 1, true, {{0.5f, handler}})};
+            Animator* a = Make(handler, s);
+            Frames(1);  // t = 0.25
+            if (readBefore) {
+                EXPECT_FLOAT_EQ(a->pose().phase, 0.25f);
+            }
+            Frames(1);  // t = 0.5: the handler runs
+            ASSERT_EQ(listener->calls.size(), 1u);
+            const Pose& p = a->pose();
+            EXPECT_EQ(p.kind, PoseKind::Walk) << handler << readBefore;
+            EXPECT_FLOAT_EQ(p.phase, 0.25f) << handler << readBefore;
+            EXPECT_FLOAT_EQ(p.fromPhase, 0.25f) << handler << readBefore;
+            world.DestroyImmediate(&a->gameObject());
+        }
+    }
 }
 
 // Two animators take the same random parameter calls, steps and jumps; one also gets an unused

@@ -169,7 +169,7 @@ std::string_view Animator::currentState() {
 float Animator::normalizedTime() {
     EnsureReady();
     if (rt_.states.empty()) return 0;
-    return static_cast<float>(rt_.time / rt_.states[static_cast<size_t>(rt_.state)].length);
+    return static_cast<float>(rt_.time / rt_.current.length);
 }
 
 void Animator::Enter(int state, float crossfade) {
@@ -182,6 +182,7 @@ void Animator::Enter(int state, float crossfade) {
         rt_.fromState = -1;
     }
     rt_.state = state;
+    rt_.current = rt_.states[static_cast<size_t>(state)];
     rt_.time = 0;
     rt_.enteredFresh = true;
     ++rt_.serial;
@@ -371,7 +372,7 @@ bool Animator::ExitReached(const TransRt& t, const StateRt& s, double prev, doub
 }
 
 int Animator::PickTransition(double prev, double now) {
-    const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
+    const StateRt& s = rt_.current;
     // Quiet since the last test: in the same state with the same parameters, only a transition that
     // waited for its exit time can have come due, and only if its conditions held then too.
     const bool quiet = rt_.quiet && rt_.quietSerial == rt_.serial && rt_.quietParamSerial == rt_.paramSerial;
@@ -400,7 +401,7 @@ void Animator::Advance(float dt) {
     EnsureReady();
     if (rt_.states.empty()) return;
     const uint32_t serial = rt_.serial;
-    const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
+    const StateRt& s = rt_.current;
     const double step = static_cast<double>(dt) * std::max(0.0f, speed) * s.speed;
     const double prev = rt_.time;
     rt_.time = s.loop ? prev + step : std::min(prev + step, s.length);
@@ -433,7 +434,8 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::FireEvents(double lo, double hi, bool inclusive) {
-    const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
+    // A copy: a handler may enter another state.
+    const StateRt s = rt_.current;
     if (s.eventBegin == s.eventEnd) return;
     const uint32_t serial = rt_.serial;
     // Points in (lo, hi], or [lo, hi] right after entering; shifted by kEps so each counts once.
@@ -482,19 +484,33 @@ void Animator::FireEvent(EventRt& e) {
 
 void Animator::UpdatePose() {
     if (rt_.states.empty()) return;
-    const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
+    const StateRt& s = rt_.current;
     Pose& p = rt_.pose;
     p.kind = s.pose;
-    p.phase = static_cast<float>(Phase(rt_.time, s.length, s.loop));
     p.speed = std::max(0.0f, speed) * s.speed;
-    if (rt_.fromState >= 0) {
+    rt_.phaseClock = {rt_.time, s.length, s.loop};
+    rt_.fading = rt_.fromState >= 0;
+    if (rt_.fading) {
         const StateRt& f = rt_.states[static_cast<size_t>(rt_.fromState)];
         p.weight = std::clamp(rt_.fade / rt_.fadeDuration, 0.0f, 1.0f);
         p.fromKind = f.pose;
-        p.fromPhase = static_cast<float>(Phase(rt_.fromTime, f.length, f.loop));
+        rt_.fromPhaseClock = {rt_.fromTime, f.length, f.loop};
     } else {
         p.weight = 1;
         p.fromKind = s.pose;
+    }
+    rt_.phasesPending = true;
+}
+
+void Animator::SettlePhases() const {
+    const PhaseClock& c = rt_.phaseClock;
+    Pose& p = rt_.pose;
+    p.phase = static_cast<float>(Phase(c.time, c.length, c.loop));
+    if (rt_.fading) {
+        const PhaseClock& f = rt_.fromPhaseClock;
+        p.fromPhase = static_cast<float>(Phase(f.time, f.length, f.loop));
+    } else {
         p.fromPhase = p.phase;
     }
+    rt_.phasesPending = false;
 }

@@ -51,7 +51,10 @@ public:
     float normalizedTime();
     bool inTransition() const { return rt_.fromState >= 0; }
     /// What to draw, as of the last update.
-    const Pose& pose() const { return rt_.pose; }
+    const Pose& pose() const {
+        if (rt_.phasesPending) SettlePhases();
+        return rt_.pose;
+    }
 
     /// Advances clips, fires events and takes transitions. The AnimatorSystem calls it every frame.
     void Advance(float dt);
@@ -101,10 +104,37 @@ private:
         float duration;
         uint32_t condBegin, condEnd;
     };
+    // A clip position as the last pose update saw it, turned into a phase only when the pose is read.
+    struct PhaseClock {
+        double time = 0, length = 1;
+        bool loop = true;
+    };
     // Everything derived from the set while running; a copy of the component does not take it.
     struct Runtime {
-        bool compiled = false;    // derived from the current set
-        bool needsReset = false;  // go to the default state and values before the next use
+        // What every update reads comes first, next to each other and to the animator's own fields:
+        // with a crowd of animators, a frame's cost is mostly the memory it touches.
+        bool compiled = false;      // derived from the current set
+        bool needsReset = false;    // go to the default state and values before the next use
+        bool enteredFresh = false;  // the next update fires events at time 0
+        // The last transition test found nothing at these serials: until either moves on, conditions
+        // give the same answers and only exit times need checking again.
+        bool quiet = false;
+        bool fading = false;                 // fromPhaseClock holds the faded-out clip's position
+        mutable bool phasesPending = false;  // pose.phase and pose.fromPhase are still in the clocks
+        int state = 0;
+        uint32_t serial = 0;       // bumped on every state change and rebind
+        uint32_t paramSerial = 0;  // bumped whenever a parameter takes a value that tests differently
+        uint32_t quietSerial = 0, quietParamSerial = 0;
+        int fromState = -1;  // crossfading from here while >= 0
+        double time = 0;     // seconds into the current state
+        StateRt current{};   // states[state], kept here so an update need not look it up
+        float fade = 0, fadeDuration = 0;
+        double fromTime = 0;
+        // The pose of the last update; its phases wait in the clocks until someone reads it (a crowd
+        // seen by nobody, as in a headless run, never pays for them).
+        mutable Pose pose;
+        PhaseClock phaseClock, fromPhaseClock;
+
         std::vector<std::string> stateNames;
         std::vector<StateRt> states;
         std::vector<EventRt> events;
@@ -116,19 +146,6 @@ private:
         std::vector<uint32_t> transitionOrder;
         uint32_t anyEnd = 0;  // transitionOrder[0, anyEnd) come from any state
         int defaultState = 0;
-        int state = 0;
-        double time = 0;            // seconds into the current state
-        bool enteredFresh = false;  // the next update fires events at time 0
-        uint32_t serial = 0;        // bumped on every state change and rebind
-        uint32_t paramSerial = 0;   // bumped whenever a parameter takes a value that tests differently
-        // The last transition test found nothing at these serials: until either moves on, conditions
-        // give the same answers and only exit times need checking again.
-        bool quiet = false;
-        uint32_t quietSerial = 0, quietParamSerial = 0;
-        int fromState = -1;  // crossfading from here while >= 0
-        double fromTime = 0;
-        float fade = 0, fadeDuration = 0;
-        Pose pose;
     };
 
     bool ready() const { return rt_.compiled && !rt_.needsReset; }
@@ -150,7 +167,9 @@ private:
     int PickTransition(double prev, double now);
     /// Sets a parameter's value, noting a change for PickTransition.
     void Store(ParamRt& p, float value);
+    /// Notes the pose as of now; the phases are worked out by SettlePhases on the first read.
     void UpdatePose();
+    void SettlePhases() const;
     /// True the first time for this (kind, name) on this animator.
     bool FirstWarning(char kind, std::string_view name);
 
