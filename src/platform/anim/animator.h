@@ -148,6 +148,11 @@ private:
         int defaultState = 0;
     };
 
+    /// Asks the cache for what an update reads first (its speed, clock and pose); changes nothing.
+    void Prefetch() const {
+        const char* hot = reinterpret_cast<const char*>(&speed);
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(hot + 64 * line);
+    }
     bool ready() const { return rt_.compiled && !rt_.needsReset; }
     void EnsureReady();
     /// Derives the run-time tables from `set` (allocates only while the tables grow past their peak).
