@@ -4,7 +4,7 @@
 // transitions waiting on an exit time are looked at again); the pose's phases are worked out when it
 // is read; no allocation. Parameter calls are a linear name search over the set's few parameters.
 // Binding a set allocates once. Measured (release, one core): ~25 ns per update in bench_anim (100
-// walkers, a float set every frame); in the whole school with 60 students (~120 animators, nearly
+// walkers, a float set every frame); in the whole school with 60 students (~77 animators, nearly
 // all quiet) the animator pass is ~1.3 us of the frame, most of it cache misses on the animators.
 #pragma once
 
