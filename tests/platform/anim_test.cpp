@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
@@ -512,6 +513,17 @@ TEST_F(AnimTest, AFruitlessTransitionTestIsRedoneWhenItsInputsChange) {
              frames(5);
          },
          [](Animator& a) { a.SetTrigger("wave"); }, "Wave"},
+        {"a bool set and set back before each update, then set",
+         [&frames](Animator& a) {
+             for (int i = 0; i < 3; ++i) {
+                 a.SetBool("sitting", true);
+                 a.SetBool("sitting", false);
+                 frames(1);
+             }
+         },
+         [](Animator& a) { a.SetBool("sitting", true); }, "Sit"},
+        {"a float that was not a number", [](Animator& a) { a.SetFloat("speed", std::nanf("")); },
+         [](Animator& a) { a.SetFloat("speed", 0.5f); }, "Walk"},
         {"a trigger set and reset, then a bool", [](Animator& a) { a.SetTrigger("wave"); },
          [](Animator& a) {
              a.ResetTrigger("wave");
@@ -607,13 +619,13 @@ TEST_F(AnimTest, SkippedTransitionTestsChangeNoOutcome) {
     Listener* skippingListener = listener;
     Animator* testing = Make("Testing", s);
     const char* const states[] = {"Idle", "Walk", "Sit", "Wave", "Jump", "Run"};
-    const float speeds[] = {0, 0.05f, 0.1f, 0.5f, 1, 2};
+    const float speeds[] = {0, 0.05f, 0.1f, 0.5f, 1, 2, std::nanf("")};
     const float steps[] = {0.05f, 0.1f, 0.25f, 0.6f};
     std::mt19937 rng(7);
     auto pick = [&rng](size_t n) { return static_cast<size_t>(rng() % n); };
     for (int frame = 0; frame < 3000; ++frame) {
         const size_t what = pick(40);
-        const size_t which = pick(6);
+        const size_t which = pick(7);
         for (Animator* a : {skipping, testing}) {
             if (what < 4)
                 a->SetFloat("speed", speeds[which]);
@@ -624,7 +636,11 @@ TEST_F(AnimTest, SkippedTransitionTestsChangeNoOutcome) {
             else if (what == 7)
                 a->ResetTrigger(which < 3 ? "wave" : "jump");
             else if (what == 8)
-                a->Play(states[which]);
+                a->Play(states[which % 6]);
+            else if (what == 9) {  // one value, then the other, before the update
+                a->SetBool("sitting", which < 3);
+                a->SetBool("sitting", which >= 3);
+            }
         }
         testing->SetFloat("noise", static_cast<float>(frame));
         const float dt = steps[pick(4)];

@@ -89,9 +89,15 @@ Animator::ParamRt* Animator::ParamFor(std::string_view name, AnimParamKind kind,
 }
 
 void Animator::Store(ParamRt& p, float value) {
-    // Values that compare equal test the same, so they leave the quiet state standing.
-    if (p.value != value) ++rt_.paramSerial;
     p.value = value;
+    // Values that compare equal test the same (a NaN always counts as moved).
+    const bool moved = !(value == p.tested);
+    if (moved == p.moved) return;
+    p.moved = moved;
+    if (moved)
+        ++rt_.paramsMoved;
+    else
+        --rt_.paramsMoved;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
@@ -242,6 +248,8 @@ void Animator::Compile() {
         param.kind = p.kind;
         param.value = v;
         param.initial = v;
+        param.tested = v;
+        param.moved = false;
     }
     r.params.resize(params);
     for (const AnimState& s : set.states) {
@@ -375,7 +383,7 @@ int Animator::PickTransition(double prev, double now) {
     const StateRt& s = rt_.current;
     // Quiet since the last test: in the same state with the same parameters, only a transition that
     // waited for its exit time can have come due, and only if its conditions held then too.
-    const bool quiet = rt_.quiet && rt_.quietSerial == rt_.serial && rt_.quietParamSerial == rt_.paramSerial;
+    const bool quiet = rt_.quiet && rt_.quietSerial == rt_.serial && rt_.paramsMoved == 0;
     if (quiet && !s.waitsOnExit) return -1;
     for (int pass = 0; pass < 2; ++pass) {
         const int from = pass == 0 ? -1 : rt_.state;
@@ -391,9 +399,15 @@ int Animator::PickTransition(double prev, double now) {
             if (all) return static_cast<int>(i);
         }
     }
-    rt_.quiet = true;
-    rt_.quietSerial = rt_.serial;
-    rt_.quietParamSerial = rt_.paramSerial;
+    if (!quiet) {
+        for (ParamRt& p : rt_.params) {
+            p.tested = p.value;
+            p.moved = false;
+        }
+        rt_.paramsMoved = 0;
+        rt_.quiet = true;
+        rt_.quietSerial = rt_.serial;
+    }
     return -1;
 }
 

@@ -92,6 +92,8 @@ private:
         AnimParamKind kind;
         float value;
         float initial;  // the set's default
+        float tested;   // the value at the last transition test that found nothing
+        bool moved;     // value may test differently from tested (counted in Runtime::paramsMoved)
     };
     struct CondRt {
         int param;  // -1: unknown, never holds
@@ -119,18 +121,19 @@ private:
         bool compiled = false;      // derived from the current set
         bool needsReset = false;    // go to the default state and values before the next use
         bool enteredFresh = false;  // the next update fires events at time 0
-        // The last transition test found nothing at these serials: until either moves on, conditions
-        // give the same answers and only exit times need checking again.
+        // The last transition test found nothing in state serial quietSerial: while the state stays and
+        // no parameter has moved from the value it had then, conditions give the same answers and
+        // only exit times need checking again. A value set and set back in between counts as unmoved.
         bool quiet = false;
         bool fading = false;                 // fromPhaseClock holds the faded-out clip's position
         mutable bool phasesPending = false;  // pose.phase and pose.fromPhase are still in the clocks
         int state = 0;
-        uint32_t serial = 0;       // bumped on every state change and rebind
-        uint32_t paramSerial = 0;  // bumped whenever a parameter takes a value that tests differently
-        uint32_t quietSerial = 0, quietParamSerial = 0;
-        int fromState = -1;  // crossfading from here while >= 0
-        double time = 0;     // seconds into the current state
-        StateRt current{};   // states[state], kept here so an update need not look it up
+        uint32_t serial = 0;  // bumped on every state change and rebind
+        uint32_t quietSerial = 0;
+        uint32_t paramsMoved = 0;  // parameters whose moved flag is set
+        int fromState = -1;        // crossfading from here while >= 0
+        double time = 0;           // seconds into the current state
+        StateRt current{};         // states[state], kept here so an update need not look it up
         float fade = 0, fadeDuration = 0;
         double fromTime = 0;
         // The pose of the last update; its phases wait in the clocks until someone reads it (a crowd
@@ -173,7 +176,7 @@ private:
     bool ExitReached(const TransRt& t, const StateRt& s, double prev, double now) const;
     /// The transition to take now, or -1; remembers a fruitless test (see Runtime::quiet).
     int PickTransition(double prev, double now);
-    /// Sets a parameter's value, noting a change for PickTransition.
+    /// Sets a parameter's value, noting for PickTransition whether it moved from its tested value.
     void Store(ParamRt& p, float value);
     /// Notes the pose as of now; the phases are worked out by SettlePhases on the first read.
     void UpdatePose();
