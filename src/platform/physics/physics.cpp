@@ -395,7 +395,7 @@ void Physics::Sweep() {
             continue;
         }
         size_t count = CollectOpen(openMoving_, b, k.min, across, found, 0);
-        if (!k.still) count = CollectOpen(openStill_, b, k.min, across, found, count);
+        if (!k.still && !openStill_.empty()) count = CollectOpen(openStill_, b, k.min, across, found, count);
         if (k.still) {  // only the moving solids ahead matter, and they are few
             for (size_t ahead = nextMovingSolid[pos + 1]; ahead < n; ahead = nextMovingSolid[ahead + 1]) {
                 const SortKey next = order_[ahead];
@@ -594,7 +594,8 @@ int Physics::Overlap(const WorldShape& query, LayerMask mask, std::vector<Collid
                      bool includeTriggers) {
     out.clear();
     const Aabb region = query.bounds();
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
+    const uint32_t n = static_cast<uint32_t>(entries_.size());  // no collider comes or goes in here
+    for (uint32_t i = 0; i < n; ++i) {
         const Entry& e = entries_[i];
         if (!Eligible(e, mask, includeTriggers)) continue;
         UpdateShape(i);
@@ -643,7 +644,8 @@ void Physics::GatherSolids(const Aabb& region, LayerMask mask, const Collider& s
                            std::vector<WorldShape>& out) {
     out.clear();
     const Transform& own = self.transform();
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
+    const uint32_t n = static_cast<uint32_t>(entries_.size());  // no collider comes or goes in here
+    for (uint32_t i = 0; i < n; ++i) {
         const Entry& e = entries_[i];
         if (!Eligible(e, mask, false) || e.collider == &self) continue;
         UpdateShape(i);
