@@ -56,6 +56,7 @@ World::~World() {
 GameObject* World::NewObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>();
     GameObject* o = obj.get();
+    ++shapeClock_;
     o->name = std::move(name);
     o->world_ = this;
     o->transform_.owner_ = o;
@@ -79,6 +80,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::Register(Component* c) {
+    ++shapeClock_;
     c->tickSlot_ = components_.size();
     components_.push_back(c);
     if (tickBits_.size() * 64 < components_.size()) {
@@ -115,6 +117,7 @@ void World::UpdateActiveFlags(GameObject& root, std::vector<GameObject*>& activa
 }
 
 void World::RefreshActive(GameObject& root) {
+    ++shapeClock_;
     auto activated = objectLists_.Take();
     auto deactivated = objectLists_.Take();
     UpdateActiveFlags(root, *activated, *deactivated);
@@ -231,6 +234,7 @@ void World::EndBuild(const std::vector<GameObject*>& builtRoots) {
 }
 
 void World::ActivateBuilt() {
+    ++shapeClock_;
     auto all = objectLists_.Take();
     all->assign(scratch_.begin(), scratch_.end());
     scratch_.clear();
@@ -263,6 +267,7 @@ GameObject* World::Spawn(const Template& t, Vec3 position, Quat rotation, Transf
 
 GameObject* World::Wake(GameObject* copy, Transform* parent, const std::pair<Vec3, Quat>* pose) {
     if (!copy) return nullptr;
+    ++shapeClock_;
     if (parent) {
         copy->transform_.parent_ = parent;
         copy->transform_.Touch();
@@ -318,6 +323,7 @@ void World::KeepAcrossLoads(GameObject* object) {
 
 void World::DestroyComponentNow(Component& c) {
     if (!c.alive()) return;
+    ++shapeClock_;
     if (c.enabledState_) {
         c.enabledState_ = false;
         UpdateTickBits(c);
@@ -333,6 +339,7 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyNow(GameObject& object) {
     if (!object.alive()) return;
+    ++shapeClock_;
     if (!tearingDown_) {
         // A pooled copy goes back to its pool, and so does every one below the object.
         if (pool_.TakeBack(object)) return;

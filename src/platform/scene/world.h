@@ -149,6 +149,12 @@ public:
     void Frame(float dt, float realDt);
     /// Counts changes of transforms' local poses and parents (Transform::PoseUnchangedSince).
     uint64_t poseClock() const { return poseClock_; }
+    /// Counts changes of the scene's shape: objects and components made or destroyed, pooled copies
+    /// spawned or given back, moves under another parent, activations (SetActive and SetParent both pass
+    /// through here). While it stands still, every path finds what it found and every object keeps its
+    /// place in ForEachObject. Not counted: names changed in place and SetSiblingIndex (game code does
+    /// both only to what it made in the same frame).
+    uint64_t shapeClock() const { return shapeClock_; }
     /// Milliseconds spent in each phase, summed over every frame so far.
     const std::array<double, kFramePhaseCount>& phaseMilliseconds() const { return phaseMs_; }
 
@@ -239,6 +245,7 @@ private:
     Clock clock_;
     Random random_;
     uint64_t poseClock_ = 0;
+    uint64_t shapeClock_ = 0;
     int buildDepth_ = 0;
     bool inTickPhase_ = false;
     bool componentsDirty_ = false;
