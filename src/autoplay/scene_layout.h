@@ -4,7 +4,7 @@
 // of a look's cost, and what it finds changes only with the scene's shape: the layout is found again
 // only when World::shapeClock() has moved (or the world is another one). Between two such changes a look
 // reads only what shows: active flags, poses, texts and child counts.
-// Cost: finding it again is one walk over every object (name compares; 18 µs on the whole school, two
+// Cost: finding it again is one walk over every object (name compares; 15 µs on the whole school, two
 // walks when the sites name other rooms); in the bot's run the shape changes in about one frame in five.
 // Current: a compare. No allocation once its lists have grown.
 #pragma once
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math.h"
 #include "platform/scene/game_object.h"
 
 class UiText;
@@ -21,6 +22,12 @@ class World;
 
 struct SceneLayout {
     enum class Kind : uint8_t { Pile, Site, BookShelf, PaperShelf, Desk, Stall, TidyPoint, UpgradePad };
+    /// A world position as a look read it, kept while nothing above the object has moved since.
+    struct KeptPosition {
+        Vec3 at{0};
+        uint64_t stamp = 0;  ///< World::poseClock() when it was read
+        bool read = false;
+    };
     /// One thing found by its name, with the parts of it a look reads.
     struct Thing {
         Kind kind = Kind::Pile;
@@ -30,6 +37,7 @@ struct SceneLayout {
         /// A desk's NeedBook or a stall's NoPaper sign [0]; a tidy point's owner's messy signs.
         const GameObject* signs[2] = {nullptr, nullptr};
         bool ownerless = false;  ///< a tidy point with no owner (always to tidy)
+        KeptPosition position;
     };
     /// An object with a room's name (not a navigation area's box): the room stands while it shows.
     struct Room {
@@ -40,6 +48,7 @@ struct SceneLayout {
         const GameObject* object = nullptr;
         const GameObject* view = nullptr;
         int step = 0;  ///< from its name, "StepNN_..."
+        KeptPosition position;
     };
     struct Cleaner {
         const GameObject* object = nullptr;
@@ -55,6 +64,7 @@ struct SceneLayout {
     const Transform* bookStack = nullptr;
     const Transform* paperStack = nullptr;
     const GameObject* entrancePoint = nullptr;
+    KeptPosition entrancePosition;
     const UiText* capacityText = nullptr;
     const GameObject* refusalSign = nullptr;
     const GameObject* upgradePanel = nullptr;

@@ -1,8 +1,9 @@
 // What the autoplay bot sees of the school, read the way a player reads the screen: where things stand,
 // which markers, signs and piles are showing, what the HUD texts say and what the player carries. It only
 // reads objects' names, poses, active flags, child counts, texts and colours; it calls no game code.
-// Cost: LookAtScene reads what its SceneLayout found (2 µs on the whole school, most of it the spots'
-// poses) after finding it again if the scene's shape changed (SceneLayout); the lists keep their room.
+// Cost: LookAtScene reads what its SceneLayout found (about 0.5 µs on the whole school: flags, texts and
+// the poses of what moved since the last look) after finding it again if the scene's shape changed
+// (SceneLayout); the lists keep their room.
 #pragma once
 
 #include <string>

@@ -189,6 +189,26 @@ TEST_F(SceneLayoutTest, SignsAndPointsMadeLaterAreSeenOnTheNextLook) {
     EXPECT_EQ(Look().tidyPoints.size(), 1u);
 }
 
+// Spots keep the positions read at a look while nothing above them moves; a move anywhere above shows.
+TEST_F(SceneLayoutTest, APointMovingOrItsRoomMovingIsSeenOnTheNextLook) {
+    GameObject* library = Make("School/Library");
+    GameObject* point = Make("Shelf/BookPoint", &library->transform());
+    point->transform().SetLocalPosition(Vec3(1, 0, 0));
+    ASSERT_EQ(Look().bookShelves.size(), 1u);
+    EXPECT_FLOAT_EQ(seen.bookShelves[0].at.x, 1);
+    const uint64_t shape = world.shapeClock();
+
+    library->transform().SetLocalPosition(Vec3(10, 0, 0));
+    EXPECT_FLOAT_EQ(Look().bookShelves[0].at.x, 11);
+    library->transform().SetLocalRotation(QuatFromEuler(Vec3(0, 90, 0)));
+    Look();
+    EXPECT_NEAR(seen.bookShelves[0].at.x, 10, 1e-5);
+    EXPECT_NEAR(seen.bookShelves[0].at.z, -1, 1e-5);
+    point->transform().SetPosition(Vec3(-3, 0, 4));
+    EXPECT_FLOAT_EQ(Look().bookShelves[0].at.x, -3);
+    EXPECT_EQ(world.shapeClock(), shape) << "only poses changed: the layout was kept throughout";
+}
+
 // The bot playing the real school: every frame, what it sees with its kept layout is what a look from
 // scratch sees.
 TEST(SceneLayoutInGame, EveryLookOfAPlayedGameSeesWhatALookFromScratchSees) {
