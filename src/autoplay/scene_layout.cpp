@@ -139,14 +139,62 @@ bool Same(const std::vector<std::string_view>& a, const std::vector<std::string>
     return true;
 }
 
+// Every path a look follows, or a part of one.
+constexpr std::string_view kPaths[] = {
+    kPlayer,    kMoneyText,  kBookStack,    kPaperStack,    kEntrancePoint, kCapacityText,   kRefusalSign,
+    kMarkers,   kMarkerView, kUpgradePanel, kCleaners,      kBroom,         kPileHolders[0], kPileHolders[1],
+    kSitePrice, kNeedBook,   kNoPaper,      kMessySigns[0], kMessySigns[1], kUpgradeStation, kNavAreas};
+
+bool PartOf(std::string_view path, std::string_view name) {
+    while (true) {
+        const size_t slash = path.find('/');
+        if (Same(path.substr(0, slash), name)) return true;
+        if (slash == std::string_view::npos) return false;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+// Whether a look could find an object of this name: a thing's, a room's, a part of a path it follows.
+bool LookedFor(std::string_view name, const std::vector<std::string>& rooms) {
+    if (StartsWith(name, kSitePrefix) || StartsWith(name, kMarkerPrefix) ||
+        StartsWith(name, kCleanerPrefix) || EndsWith(name, kTidyEnding) || RoomNames(rooms, name) > 0)
+        return true;
+    for (std::string_view kind :
+         {kPickUp, kSite, kBookPoint, kPaperPoint, kGiveBook, kGivePaper, kUpgradePad})
+        if (Same(name, kind)) return true;
+    for (std::string_view path : kPaths)
+        if (PartOf(path, name)) return true;
+    return false;
+}
+
+bool AnyLookedFor(const GameObject& o, const std::vector<std::string>& rooms) {
+    if (LookedFor(o.name, rooms)) return true;
+    for (int i = 0; i < o.transform().childCount(); ++i)
+        if (AnyLookedFor(o.transform().GetChild(i)->gameObject(), rooms)) return true;
+    return false;
+}
+
 }  // namespace
 
 void SceneLayout::Follow(const World& world) {
-    if (world_ == &world && shape_ == world.shapeClock() && anchor_) return;
+    if (world_ == &world && anchor_ && plain_ == world.plainShapeClock() && PooledChangesUnseen(world)) {
+        pooled_ = world.pooledChanges();
+        return;
+    }
     Find(world);
     world_ = &world;
-    shape_ = world.shapeClock();
+    plain_ = world.plainShapeClock();
+    pooled_ = world.pooledChanges();
     anchor_ = player && moneyCounter ? player : nullptr;
+}
+
+bool SceneLayout::PooledChangesUnseen(const World& world) const {
+    // Effects, coins and students come and go from their pools all the time; a look finds none of them.
+    for (uint64_t n = pooled_; n < world.pooledChanges(); ++n) {
+        const GameObject* part = world.PooledChange(n);
+        if (!part || AnyLookedFor(*part, roomsNamed_)) return false;
+    }
+    return true;
 }
 
 void SceneLayout::Find(const World& world) {
@@ -183,7 +231,7 @@ void SceneLayout::Find(const World& world) {
 
     // Sites name their rooms, open or not; a room counts as open once an active object of that name
     // stands in the school (not a navigation area's box). The rooms are most often the ones found last
-    // time: the walk counts those, and walks again only when the sites name others.
+    // time: the walk finds those, and walks again only when the sites name others.
     roomNames_.clear();
     Thing thing;
     world.ForEachObject([&](const GameObject& o) {

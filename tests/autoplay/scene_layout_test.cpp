@@ -138,6 +138,47 @@ TEST_F(SceneLayoutTest, APooledPileIsSeenWhileItIsOut) {
     EXPECT_EQ(world.pool().stats(*prototype).copies, 1) << "the second round reused the copy";
 }
 
+// Pooled copies come and go without moving anything else: what they bring is seen all the same, a part
+// of a path (a pile's Holder) or a sign, and so is what hangs below a part switched off.
+TEST_F(SceneLayoutTest, WhatPooledCopiesBringTakeOrSwitchIsSeenOnTheNextLook) {
+    auto prototype = [&](const char* name, const char* parts) {
+        GameObject* p = world.CreateObject(name, &world.templateStore());
+        if (*parts) Make(parts, &p->transform());
+        world.pool().Reserve(*p, 1);  // spawns take a waiting copy: a pooled change
+        return p;
+    };
+    GameObject* dust = prototype("FootDust", "Puff");
+    GameObject* holder = prototype("Holder", "Coin");
+    GameObject* sign = prototype("NeedBook", "");
+    GameObject* pile = Make("Yard/Pile");
+    Make("PickUp", &pile->transform());
+    GameObject* desk = Make("School/Classroom/Desk");
+    Make("GiveBook", &desk->transform());
+    GameObject* student = world.Spawn(*prototype("Student", "Hand"), &Make("School")->transform());
+    GameObject* carried = Make("Yard/Other/PickUp");
+    Make("Holder/Coin", &carried->transform().parent()->gameObject().transform());
+    carried->transform().parent()->SetParent(student->transform().Find("Hand"));
+    Look();
+    EXPECT_EQ(seen.piles.size(), 1u) << "the one a student carries";
+    EXPECT_TRUE(seen.desksNeedingBook.empty());
+
+    const uint64_t plain = world.plainShapeClock();
+    GameObject* puff = world.Spawn(*dust, &pile->transform());
+    EXPECT_EQ(Look().piles.size(), 1u);
+    GameObject* coins = world.Spawn(*holder, &pile->transform());
+    EXPECT_EQ(Look().piles.size(), 2u) << "the pile's holder came from a pool";
+    world.Spawn(*sign, &desk->transform());
+    EXPECT_EQ(Look().desksNeedingBook.size(), 1u);
+    student->SetActive(false);
+    EXPECT_EQ(Look().piles.size(), 1u) << "what the student carries is hidden with her";
+    EXPECT_EQ(world.plainShapeClock(), plain) << "only pooled changes so far";
+
+    world.Destroy(coins);
+    world.Destroy(puff);
+    Frame();
+    EXPECT_TRUE(Look().piles.empty());
+}
+
 TEST_F(SceneLayoutTest, ASitesRoomOpeningMovingOrAppearingIsSeenOnTheNextLook) {
     GameObject* site = Make("School/Site_Gym/Site");
     UiText* price = Make("Labels/PriceBox/Price", &site->transform())->AddComponent<UiText>();
@@ -196,7 +237,7 @@ TEST_F(SceneLayoutTest, APointMovingOrItsRoomMovingIsSeenOnTheNextLook) {
     point->transform().SetLocalPosition(Vec3(1, 0, 0));
     ASSERT_EQ(Look().bookShelves.size(), 1u);
     EXPECT_FLOAT_EQ(seen.bookShelves[0].at.x, 1);
-    const uint64_t shape = world.shapeClock();
+    const uint64_t shape = world.plainShapeClock(), pooled = world.pooledChanges();
 
     library->transform().SetLocalPosition(Vec3(10, 0, 0));
     EXPECT_FLOAT_EQ(Look().bookShelves[0].at.x, 11);
@@ -206,7 +247,8 @@ TEST_F(SceneLayoutTest, APointMovingOrItsRoomMovingIsSeenOnTheNextLook) {
     EXPECT_NEAR(seen.bookShelves[0].at.z, -1, 1e-5);
     point->transform().SetPosition(Vec3(-3, 0, 4));
     EXPECT_FLOAT_EQ(Look().bookShelves[0].at.x, -3);
-    EXPECT_EQ(world.shapeClock(), shape) << "only poses changed: the layout was kept throughout";
+    EXPECT_EQ(world.plainShapeClock(), shape) << "only poses changed: the layout was kept throughout";
+    EXPECT_EQ(world.pooledChanges(), pooled);
 }
 
 // The bot playing the real school: every frame, what it sees with its kept layout is what a look from

@@ -56,7 +56,7 @@ World::~World() {
 GameObject* World::NewObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>();
     GameObject* o = obj.get();
-    ++shapeClock_;
+    ShapeChanged();
     o->name = std::move(name);
     o->world_ = this;
     o->transform_.owner_ = o;
@@ -75,12 +75,22 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
     return o;
 }
 
+void World::PooledShapeChanged(const GameObject& part) {
+    pooledChangeParts_[pooledChanges_ % kPooledChangesKept] = &part;
+    ++pooledChanges_;
+}
+
+const GameObject* World::PooledChange(uint64_t n) const {
+    if (n >= pooledChanges_ || pooledChanges_ - n > kPooledChangesKept) return nullptr;
+    return pooledChangeParts_[n % kPooledChangesKept].Get();
+}
+
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     return NewObject(std::move(name), parent);
 }
 
 void World::Register(Component* c) {
-    ++shapeClock_;
+    ShapeChanged();
     c->tickSlot_ = components_.size();
     components_.push_back(c);
     if (tickBits_.size() * 64 < components_.size()) {
@@ -117,7 +127,10 @@ void World::UpdateActiveFlags(GameObject& root, std::vector<GameObject*>& activa
 }
 
 void World::RefreshActive(GameObject& root) {
-    ++shapeClock_;
+    if (root.pool_ >= 0 && !root.isPrototype_)  // a part of a pooled copy, not moved into a store
+        PooledShapeChanged(root);
+    else
+        ShapeChanged();
     auto activated = objectLists_.Take();
     auto deactivated = objectLists_.Take();
     UpdateActiveFlags(root, *activated, *deactivated);
@@ -227,6 +240,7 @@ GameObject* World::Instantiate(const Template& t, Vec3 position, Quat rotation, 
 }
 
 void World::EndBuild(const std::vector<GameObject*>& builtRoots) {
+    ShapeChanged();
     if (buildDepth_ > 0) --buildDepth_;
     for (GameObject* r : builtRoots) scratch_.push_back(r);
     // While an outer build is still open, its EndBuild handles these subtrees too.
@@ -234,7 +248,6 @@ void World::EndBuild(const std::vector<GameObject*>& builtRoots) {
 }
 
 void World::ActivateBuilt() {
-    ++shapeClock_;
     auto all = objectLists_.Take();
     all->assign(scratch_.begin(), scratch_.end());
     scratch_.clear();
@@ -267,7 +280,10 @@ GameObject* World::Spawn(const Template& t, Vec3 position, Quat rotation, Transf
 
 GameObject* World::Wake(GameObject* copy, Transform* parent, const std::pair<Vec3, Quat>* pose) {
     if (!copy) return nullptr;
-    ++shapeClock_;
+    if (copy->pool_ >= 0)
+        PooledShapeChanged(*copy);
+    else
+        ShapeChanged();  // handed out as a plain copy
     if (parent) {
         copy->transform_.parent_ = parent;
         copy->transform_.Touch();
@@ -323,7 +339,7 @@ void World::KeepAcrossLoads(GameObject* object) {
 
 void World::DestroyComponentNow(Component& c) {
     if (!c.alive()) return;
-    ++shapeClock_;
+    ShapeChanged();
     if (c.enabledState_) {
         c.enabledState_ = false;
         UpdateTickBits(c);
@@ -339,12 +355,15 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyNow(GameObject& object) {
     if (!object.alive()) return;
-    ++shapeClock_;
     if (!tearingDown_) {
         // A pooled copy goes back to its pool, and so does every one below the object.
-        if (pool_.TakeBack(object)) return;
+        if (pool_.TakeBack(object)) {
+            PooledShapeChanged(object);
+            return;
+        }
         pool_.TakeBackBelow(object);
     }
+    ShapeChanged();
     object.destroyPending_ = true;
     auto subtree = objectLists_.Take();
     CollectSubtree(object, *subtree);
