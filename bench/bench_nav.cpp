@@ -145,8 +145,10 @@ void BM_NavPathQuery(benchmark::State& state) {
 BENCHMARK(BM_NavPathQuery)->Unit(benchmark::kMicrosecond);
 
 // Goal: <= 50 µs per frame for 60 walking agents, 0 allocations per frame. An agent that arrives gets a
-// new destination inside the frame, as the game would do it (counted in replans_per_frame).
+// new destination inside the frame, as the game would do it (counted in replans_per_frame). The
+// argument is the agents' speed [dm/s]: at a stroll (5) nearly every frame is walking and turning only.
 void BM_NavAgents(benchmark::State& state) {
+    const float speed = static_cast<float>(state.range(0)) / 10;
     School school;
     school.nav.Build();
     school.OpenAll();
@@ -157,6 +159,7 @@ void BM_NavAgents(benchmark::State& state) {
         GameObject* o = school.world.CreateObject("Pupil");
         o->transform().SetPosition(spots[next++]);
         agents.push_back(o->AddComponent<NavAgent>());
+        agents.back()->speed = speed;
     }
     auto frame = [&]() {
         int replans = 0;
@@ -184,6 +187,6 @@ void BM_NavAgents(benchmark::State& state) {
     state.counters["replans_per_frame"] = static_cast<double>(replans) / n;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
 }
-BENCHMARK(BM_NavAgents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavAgents)->Arg(35)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -73,9 +73,11 @@ void Customer::Tick() { pathComplete(); }
 bool Customer::Arrived(float distance) const {
     const NavAgent* a = agent.Get();
     if (!a) return false;
+    // Still under way: no need to measure (most frames of a walk end here).
+    if (a->hasPath() && !(a->velocity() == Vec3(0))) return false;
     const Vec3 d = a->destination() - a->transform().position();
     const float reach = distance + kArrivalSlack;
-    return glm::dot(d, d) <= reach * reach && (!a->hasPath() || a->velocity() == Vec3(0));
+    return glm::dot(d, d) <= reach * reach;
 }
 
 bool Customer::pathComplete() {

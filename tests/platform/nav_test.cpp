@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -691,6 +692,118 @@ TEST(NavAgent, SameDestinationIsPlannedOnce) {
     EXPECT_EQ(a->corner(0), first);
     ASSERT_TRUE(a->SetDestination({5, 0, 1}));
     EXPECT_NEAR(Flat(a->corner(0), a->transform().position()), 0, 0.01f);
+}
+
+// An agent asking every frame for a destination it cannot reach (a cleaner waiting for a closed room)
+// reuses its last answer, but a changed input gets a fresh query: each case changes one thing the
+// answer depends on, and the next ask from the same spot must see it.
+TEST(NavAgent, RepeatedAskReusesItsAnswerUntilAnInputChanges) {
+    struct Case {
+        const char* name;
+        Vec3 destination;  // first asked: in the closed area, or too far above the floor
+        std::function<void(AreaLevel&, NavAgent&, Vec3&)> change;  // may change the next destination
+        bool queries;                                              // the next ask runs a query
+        NavPathStatus after;
+    };
+    const Case cases[] = {
+        {"area opened",
+         {0, 0, -2},
+         [](AreaLevel& l, NavAgent&, Vec3&) { l.middle->Open(); },
+         true,
+         NavPathStatus::Full},
+        {"destination changed",
+         {0, 0, -2},
+         [](AreaLevel&, NavAgent&, Vec3& to) {
+             to = {-6, 0, 4};
+         },
+         true,
+         NavPathStatus::Full},
+        {"agent warped",
+         {0, 0, -2},
+         [](AreaLevel&, NavAgent& a, Vec3&) {
+             a.Warp({-6, 0, 2});
+         },
+         true,
+         NavPathStatus::Partial},
+        {"mesh rebuilt without the area",
+         {0, 0, -2},
+         [](AreaLevel& l, NavAgent&, Vec3&) {
+             l.middle->SetEnabled(false);
+             l.nav.Build();
+         },
+         true,
+         NavPathStatus::Full},
+        {"mesh dropped",
+         {0, 0, -2},
+         [](AreaLevel& l, NavAgent&, Vec3&) {
+             l.world.Destroy(l.surface);
+             l.Frames(1);
+         },
+         true,
+         NavPathStatus::None},
+        {"search box grown",
+         {0, 3, 4},
+         [](AreaLevel& l, NavAgent&, Vec3&) { l.surface->searchExtents = Vec3(4); },
+         true,
+         NavPathStatus::Full},
+        {"agent disabled and enabled (nothing the answer reads)",
+         {0, 0, -2},
+         [](AreaLevel&, NavAgent& a, Vec3&) {
+             a.SetEnabled(false);
+             a.SetEnabled(true);
+         },
+         false,
+         NavPathStatus::Partial},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AreaLevel l;
+        NavAgent* a = l.Agent({-6, 0, -2});
+        EXPECT_FALSE(a->SetDestination(c.destination));
+        const NavPathStatus first = a->pathStatus();
+        EXPECT_NE(first, NavPathStatus::Full);
+        const int queries = l.nav.pathQueryCount();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(a->SetDestination(c.destination));
+            l.Frames(1);
+        }
+        EXPECT_EQ(l.nav.pathQueryCount(), queries) << "asked again from the same spot";
+        EXPECT_EQ(a->pathStatus(), first);
+        EXPECT_FALSE(a->hasPath());
+
+        Vec3 to = c.destination;
+        c.change(l, *a, to);
+        const int before = l.nav.pathQueryCount();
+        EXPECT_EQ(a->SetDestination(to), c.after == NavPathStatus::Full);
+        EXPECT_EQ(a->pathStatus(), c.after);
+        EXPECT_EQ(l.nav.pathQueryCount(), before + (c.queries ? 1 : 0));
+        if (c.after == NavPathStatus::Full) {
+            l.RunUntilArrived(a);
+            EXPECT_NEAR(Flat(a->transform().position(), to), 0, 0.01f);
+        }
+    }
+}
+
+// A reused full answer walks exactly as a fresh query would: the corners of the last query are the
+// ones walked again, also after a failed ask in between wrote its own.
+TEST(NavAgent, ReusedFullAnswerKeepsItsCorners) {
+    AreaLevel l;
+    NavAgent* a = l.Agent({-6, 0, -2});
+    ASSERT_TRUE(a->SetDestination({6, 0, -2}));
+    std::vector<Vec3> fresh;
+    for (int i = 0; i < a->cornerCount(); ++i) fresh.push_back(a->corner(i));
+    a->ResetPath();
+    ASSERT_TRUE(a->SetDestination({6, 0, -2}));  // the same ask: reused
+    ASSERT_EQ(a->cornerCount(), static_cast<int>(fresh.size()));
+    for (int i = 0; i < a->cornerCount(); ++i) EXPECT_EQ(a->corner(i), fresh[static_cast<size_t>(i)]);
+    EXPECT_FALSE(a->SetDestination({0, 0, -2}));  // into the closed area: a Partial answer's corners
+    const int queries = l.nav.pathQueryCount();
+    ASSERT_TRUE(a->SetDestination({6, 0, -2}));
+    EXPECT_EQ(l.nav.pathQueryCount(), queries + 1);
+    ASSERT_EQ(a->cornerCount(), static_cast<int>(fresh.size()));
+    for (int i = 0; i < a->cornerCount(); ++i) EXPECT_EQ(a->corner(i), fresh[static_cast<size_t>(i)]);
+    l.RunUntilArrived(a);
+    EXPECT_NEAR(Flat(a->transform().position(), {6, 0, -2}), 0, 0.01f);
 }
 
 // --- scene data --------------------------------------------------------------------------------------

@@ -14,6 +14,22 @@ template <class T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+
+// std::remainder(x, 360) without the library call: the same float for every x (checked over all
+// 2^32), as subtracting 360 from |x| in (180, 540) is exact (Sterbenz) and a zero keeps the sign of x.
+float WrapDegrees(float x) {
+    if (std::fabs(x) <= 180.0f) return x;  // the quotient rounds to 0 (ties at ±180 to the even 0)
+    if (x > 180.0f && x < 540.0f) return x - 360.0f;
+    if (x < -180.0f && x > -540.0f) {
+        const float r = x + 360.0f;
+        return r == 0.0f ? -0.0f : r;
+    }
+    return std::remainder(x, 360.0f);  // NaN and the far ends
+}
+
+// Roots (every walking character) skip the parent walk; the same values either way.
+Vec3 WorldPosition(const Transform& t) { return t.parent() ? t.position() : t.localPosition(); }
+Quat WorldRotation(const Transform& t) { return t.parent() ? t.rotation() : t.localRotation(); }
 }  // namespace
 
 void NavAgent::OnEnable() {
@@ -35,10 +51,28 @@ bool NavAgent::SetDestination(Vec3 target) {
 
 bool NavAgent::Plan(Vec3 from) {
     State& s = state_;
-    int count = 0;
-    bool truncated = false;
-    s.status = world().GetOrCreate<Navigation>().FindPath(from, s.destination, s.corners.data(), kMaxCorners,
-                                                          count, truncated);
+    Navigation& nav = world().GetOrCreate<Navigation>();
+    nav.EnsureBuilt();  // first, as the query would: a build changes the mesh version
+    const Vec3 extents = nav.settings().searchExtents;
+    const uint16_t flags = nav.includeFlags();
+    const uint32_t mesh = nav.meshVersion();
+    if (!s.asked || !SameBits(from, s.askedFrom) || !SameBits(s.destination, s.askedTo) ||
+        !SameBits(extents, s.askedExtents) || flags != s.askedFlags || mesh != s.askedMesh) {
+        s.answer = nav.FindPath(from, s.destination, s.corners.data(), kMaxCorners, s.answerCount,
+                                s.answerTruncated);
+        for (int i = 1; i < s.answerCount; ++i)
+            s.legs[static_cast<size_t>(i)] =
+                glm::distance(s.corners[static_cast<size_t>(i - 1)], s.corners[static_cast<size_t>(i)]);
+        s.asked = true;
+        s.askedFrom = from;
+        s.askedTo = s.destination;
+        s.askedExtents = extents;
+        s.askedFlags = flags;
+        s.askedMesh = mesh;
+    }
+    const int count = s.answerCount;
+    const bool truncated = s.answerTruncated;
+    s.status = s.answer;
     if (s.status != NavPathStatus::Full) {
         Stop();
         s.remaining = 0;
@@ -83,12 +117,11 @@ Vec3 NavAgent::steeringTarget() const {
 
 float NavAgent::RemainingFrom(Vec3 p) const {
     const State& s = state_;
+    if (s.next >= s.cornerCount) return 0;
+    // Summed in path order as ever; only the legs between corners come from the table.
     float d = 0;
-    for (int i = s.next; i < s.cornerCount; ++i) {
-        const Vec3 c = s.corners[static_cast<size_t>(i)];
-        d += glm::distance(p, c);
-        p = c;
-    }
+    d += glm::distance(p, s.corners[static_cast<size_t>(s.next)]);
+    for (int i = s.next + 1; i < s.cornerCount; ++i) d += s.legs[static_cast<size_t>(i)];
     return d;
 }
 
@@ -99,7 +132,8 @@ void NavAgent::Step(float dt) {
         s.currentSpeed = 0;
         return;
     }
-    Vec3 pos = transform().position();
+    Transform& t = transform();
+    Vec3 pos = WorldPosition(t);
     float remaining = RemainingFrom(pos);
     if (s.truncated && s.next >= s.cornerCount - 1 && remaining <= kArriveSlack) {
         // The end of the kept corners, not of the path: plan the rest from here.
@@ -148,7 +182,10 @@ void NavAgent::Step(float dt) {
             left = 0;
         }
     }
-    transform().SetPosition(pos);
+    if (t.parent())
+        t.SetPosition(pos);
+    else
+        t.SetLocalPosition(pos);
     s.remaining = std::max(0.0f, remaining - (step - left));
     if (updateRotation) Turn(heading, dt);
 
@@ -168,7 +205,7 @@ void NavAgent::Turn(Vec3 direction, float dt) {
     if (direction.x * direction.x + direction.z * direction.z < 1e-8f) return;
     State& s = state_;
     Transform& t = transform();
-    const Quat rotation = t.rotation();
+    const Quat rotation = WorldRotation(t);
     if (!s.faced || !SameBits(rotation, s.facedRotation)) {
         const Vec3 f = rotation * kForward;
         s.faced = true;
@@ -176,15 +213,25 @@ void NavAgent::Turn(Vec3 direction, float dt) {
         s.facedHeading = glm::degrees(std::atan2(f.x, f.z));
     }
     const float current = s.facedHeading;
-    const float wanted = glm::degrees(std::atan2(direction.x, direction.z));
-    float delta = std::remainder(wanted - current, 360.0f);
+    if (!s.aimed || !SameBits(direction.x, s.aimX) || !SameBits(direction.z, s.aimZ)) {
+        s.aimed = true;
+        s.aimX = direction.x;
+        s.aimZ = direction.z;
+        s.aimHeading = glm::degrees(std::atan2(direction.x, direction.z));
+    }
+    const float wanted = s.aimHeading;
+    float delta = WrapDegrees(wanted - current);
     const float most = std::max(angularSpeed, 0.0f) * dt;
     delta = std::clamp(delta, -most, most);
     const float heading = current + delta;
     const bool root = t.parent() == nullptr;
     // Facing this way already: setting the same rotation again would change nothing.
     if (root && s.set && SameBits(heading, s.setHeading) && SameBits(rotation, s.setRotation)) return;
-    t.SetRotation(glm::angleAxis(glm::radians(heading), kUp));
+    const Quat turned = glm::angleAxis(glm::radians(heading), kUp);
+    if (root)
+        t.SetLocalRotation(turned);
+    else
+        t.SetRotation(turned);
     s.set = root;
     s.setHeading = heading;
     s.setRotation = t.localRotation();

@@ -1,7 +1,9 @@
 // NavAgent: moves its object along a straight path on the navigation mesh, with speed, acceleration,
 // turning rate and stopping distance. Our own movement, identical on every target (no crowd module).
-// Cost: one path query per new destination (~5 µs); per frame ~0.1–0.3 µs per moving agent, O(corners
-// left), no allocation (the path lives in a fixed array of kMaxCorners corners).
+// Cost: one path query per new destination (~5 µs; asking again from where the last query started,
+// for the same destination over the same mesh and areas, reuses its answer); per frame ~0.07 µs per
+// walking agent (bench_nav BM_NavAgents/5: 60 agents ~4.3 µs), two atan2 and a sincos of it, O(corners
+// left) additions, no allocation (the path lives in a fixed array of kMaxCorners corners).
 #pragma once
 
 #include <array>
@@ -63,7 +65,8 @@ private:
         State() = default;
         State(const State&) {}
         State& operator=(const State&) { return *this; }
-        std::array<Vec3, kMaxCorners> corners;
+        // What every frame reads comes first, on the cache lines after the component's own fields;
+        // the corner tables last.
         int cornerCount = 0;
         int next = 0;            // corner being walked to
         bool truncated = false;  // the path goes on past the last corner kept
@@ -80,10 +83,28 @@ private:
         // a pair left over from an earlier life is still right.
         bool faced = false;  // facedRotation and its heading about Y [deg]
         bool set = false;    // setHeading [deg] and the rotation Turn gives a root object for it
+        bool aimed = false;  // aimHeading [deg], the heading of the direction (aimX, aimZ)
         Quat facedRotation{1, 0, 0, 0};
         float facedHeading = 0;
         float setHeading = 0;
         Quat setRotation{1, 0, 0, 0};
+        float aimX = 0;
+        float aimZ = 0;
+        float aimHeading = 0;
+        // The last path query and its answer, whose corners are still in `corners`: a query is a pure
+        // function of these inputs, so asking again from the same spot (a cleaner waiting for a closed
+        // room asks every frame) reuses the answer instead of querying.
+        bool asked = false;
+        Vec3 askedFrom{0};
+        Vec3 askedTo{0};
+        Vec3 askedExtents{0};
+        uint16_t askedFlags = 0;
+        uint32_t askedMesh = 0;  // Navigation::meshVersion()
+        NavPathStatus answer = NavPathStatus::None;
+        int answerCount = 0;
+        bool answerTruncated = false;
+        std::array<Vec3, kMaxCorners> corners;
+        std::array<float, kMaxCorners> legs;  // legs[i]: from corner i - 1 to corner i [m]
     };
 
     /// One frame of movement; the navigation service calls it in the navigation phase.

@@ -44,6 +44,7 @@ void Navigation::Collect(const NavBuildSettings& s, NavBuildInput& input) const 
 
 bool Navigation::Build() {
     ++buildCount_;
+    ++meshVersion_;
     mesh_.Clear();
     for (NavAgent* a : agents_) a->ResetPath();  // their corners belonged to the old mesh
     if (!surface_) {
@@ -108,6 +109,7 @@ void Navigation::SurfaceDestroyed(NavSurface& surface) {
     if (surface_.handle() != surface.handle()) return;
     surface_ = nullptr;
     mesh_.Clear();
+    ++meshVersion_;
     for (NavAgent* a : agents_) a->ResetPath();
     state_ = MeshState::NoSurface;
     warnedNoSurface_ = false;
@@ -135,6 +137,7 @@ bool Navigation::IsAreaOpen(int id) const {
 NavPathStatus Navigation::FindPath(Vec3 from, Vec3 to, Vec3* points, int capacity, int& count,
                                    bool& truncated) {
     EnsureBuilt();
+    ++pathQueryCount_;
     return mesh_.FindPath(from, to, settings().searchExtents, includeFlags_, points, capacity, count,
                           truncated);
 }
@@ -142,6 +145,7 @@ NavPathStatus Navigation::FindPath(Vec3 from, Vec3 to, Vec3* points, int capacit
 NavPathStatus Navigation::FindPathOver(uint16_t includeFlags, Vec3 from, Vec3 to, Vec3* points, int capacity,
                                        int& count, bool& truncated) {
     EnsureBuilt();
+    ++pathQueryCount_;
     return mesh_.FindPath(from, to, settings().searchExtents, includeFlags, points, capacity, count,
                           truncated);
 }

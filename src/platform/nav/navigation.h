@@ -1,7 +1,8 @@
 // Navigation: the walkable mesh of the current scene, its closed areas, path queries and the agents
 // moving on it. Include this one header for all of the engine's navigation.
 // Cost: the mesh is built once per scene (~15 ms for a 40 × 30 m level, allocates); a path query ~5 µs; per
-// frame O(agents), ~0.1–0.3 µs per moving agent, no allocation once the agent list has grown.
+// frame O(agents), ~0.07 µs per walking agent (see nav_agent.h), no allocation once the agent list has
+// grown.
 #pragma once
 
 #include <vector>
@@ -27,6 +28,11 @@ public:
     int buildCount() const { return buildCount_; }
     const void* meshHandle() const { return mesh_.handle(); }
     const NavMesh& mesh() const { return mesh_; }
+    /// Changes whenever the mesh is rebuilt or dropped: with the open areas it is all a path query
+    /// reads besides its own arguments.
+    uint32_t meshVersion() const { return meshVersion_; }
+    /// Path queries run on the mesh so far (a check that a repeated ask reused its answer).
+    int pathQueryCount() const { return pathQueryCount_; }
 
     /// Lets paths use area `id` from now on, with no rebuild. Area 0 (ground) is always open.
     void OpenArea(int id);
@@ -73,6 +79,8 @@ private:
     MeshState state_ = MeshState::NoSurface;
     bool warnedNoSurface_ = false;
     int buildCount_ = 0;
+    uint32_t meshVersion_ = 0;
+    int pathQueryCount_ = 0;
     uint16_t includeFlags_ = NavAreaFlag(0);
     std::vector<NavAgent*> agents_;
     std::vector<Vec3> scratch_;  // FindPath into a vector

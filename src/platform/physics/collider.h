@@ -27,6 +27,7 @@ inline WorldPose WorldPoseOf(const Transform& t) {
         p.rotation = q * p.rotation;
         p.scale = s * p.scale;
     }
+    t.NotePoseRead();
     return p;
 }
 

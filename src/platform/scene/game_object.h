@@ -1,6 +1,8 @@
 // Scene objects: name, tag, layer, active flags, transform hierarchy and components.
-// Cost: world pose is computed on demand by walking the parents (scenes are a few levels deep);
-// nothing here allocates except creating objects, components and children lists.
+// Cost: a transform keeps its world pose, worked out on the first read after a change of it or of a
+// parent; a change marks the subtree below stale (stopping at parts already stale), so reads are O(1)
+// once current and a change costs O(stale-free part of the subtree). Nothing here allocates except
+// creating objects, components and children lists.
 #pragma once
 
 #include <cstdint>
@@ -78,10 +80,12 @@ public:
     void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
     /// True when neither this transform's local pose or parent nor those of any transform above it
     /// changed after `stamp` was read from World::poseClock(): a world pose computed then still holds.
-    bool PoseUnchangedSince(uint64_t stamp) const {
-        for (const Transform* t = this; t; t = t->parent_)
-            if (t->poseStamp_ > stamp) return false;
-        return true;
+    /// Holds for a stamp read at a NotePoseRead() call, or found unchanged since one.
+    bool PoseUnchangedSince(uint64_t stamp) const { return changedSince_ <= stamp; }
+    /// Tells the transform that its world pose was worked out now (from its and its parents' local
+    /// poses), so a later change above it reaches it. O(levels up to the first one told already).
+    void NotePoseRead() const {
+        for (const Transform* t = this; t && t->changeUnread_; t = t->parent_) t->changeUnread_ = false;
     }
 
 private:
@@ -94,9 +98,24 @@ private:
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
-    uint64_t poseStamp_ = 0;  // the world's pose clock at the last change of the fields above or parent_
-    /// Stamps a change of the local pose or the parent.
+    // The world pose as of the last read; `stale_` when this transform or one above it changed since.
+    // A stale transform's whole subtree is stale too, and the same holds for `changeUnread_`, which lets
+    // a change stop at parts marked both ways already.
+    mutable Vec3 worldPosition_{0};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1};
+    mutable Mat4 worldMatrix_{1};
+    mutable bool stale_ = true;
+    mutable bool matrixStale_ = true;  // worldMatrix_ is worked out apart: most reads need no matrix
+    // A change on the way up since the last NotePoseRead(), at the world's pose clock `changedSince_`.
+    mutable bool changeUnread_ = true;
+    uint64_t changedSince_ = 0;
+    /// Stamps a change of the local pose or the parent and marks the subtree.
     void Touch();
+    void MarkChanged(uint64_t stamp);
+    /// Brings the world pose up to date (parents first).
+    void Refresh() const;
+    const Mat4& WorldMatrix() const;
 };
 
 class GameObject : public Object {

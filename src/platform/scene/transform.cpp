@@ -3,24 +3,66 @@
 #include "platform/scene/scene.h"
 
 void Transform::Touch() {
-    if (owner_ && owner_->world_) poseStamp_ = ++owner_->world_->poseClock_;
+    const uint64_t stamp = owner_ && owner_->world_ ? ++owner_->world_->poseClock_ : changedSince_;
+    MarkChanged(stamp);
+}
+
+void Transform::MarkChanged(uint64_t stamp) {
+    stale_ = matrixStale_ = true;
+    if (!changeUnread_) {
+        changeUnread_ = true;
+        changedSince_ = stamp;
+    }
+    // Parts marked both ways are marked all the way down already.
+    for (Transform* child : children_)
+        if (!child->stale_ || !child->changeUnread_) child->MarkChanged(stamp);
+}
+
+void Transform::Refresh() const {
+    // The same sums, in the same order, as walking the parents on every read did.
+    if (parent_) {
+        if (parent_->stale_) parent_->Refresh();
+        worldPosition_ = Vec3(parent_->WorldMatrix() * Vec4(localPosition_, 1));
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
+    matrixStale_ = true;
+}
+
+const Mat4& Transform::WorldMatrix() const {
+    if (stale_) Refresh();
+    if (matrixStale_) {
+        const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                           glm::scale(Mat4(1), localScale_);
+        worldMatrix_ = parent_ ? parent_->WorldMatrix() * local : local;
+        matrixStale_ = false;
+    }
+    return worldMatrix_;
 }
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (stale_) Refresh();
+    return worldPosition_;
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
-
-Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+Quat Transform::rotation() const {
+    if (stale_) Refresh();
+    return worldRotation_;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+Vec3 Transform::lossyScale() const {
+    if (stale_) Refresh();
+    return worldScale_;
+}
+
+Mat4 Transform::localToWorld() const { return WorldMatrix(); }
+
+Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(WorldMatrix() * Vec4(local, 1)); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1));
