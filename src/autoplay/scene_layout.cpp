@@ -206,7 +206,6 @@ void SceneLayout::Find(const World& world) {
     moneyText = capacityText = nullptr;
     bookStack = paperStack = nullptr;
     entrancePoint = refusalSign = upgradePanel = nullptr;
-    entrancePosition = KeptPosition{};
     player = world.Find(kPlayer);
     moneyCounter = world.Find(kMoneyText);
     if (!player || !moneyCounter) return;  // the splash: nothing else is looked at
@@ -221,7 +220,7 @@ void SceneLayout::Find(const World& world) {
         for (int i = 0; i < tutorial->transform().childCount(); ++i) {
             const GameObject& m = tutorial->transform().GetChild(i)->gameObject();
             if (StartsWith(m.name, kMarkerPrefix))
-                markers.push_back(Marker{&m, Child(&m, kMarkerView), std::atoi(m.name.c_str() + 4), {}});
+                markers.push_back(Marker{&m, Child(&m, kMarkerView), std::atoi(m.name.c_str() + 4)});
         }
     if (const GameObject* hired = world.Find(kCleaners))
         for (int i = 0; i < hired->transform().childCount(); ++i) {

@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
 #include "platform/scene/game_object.h"
 
 class UiText;
@@ -23,12 +22,6 @@ class World;
 
 struct SceneLayout {
     enum class Kind : uint8_t { Pile, Site, BookShelf, PaperShelf, Desk, Stall, TidyPoint, UpgradePad };
-    /// A world position as a look read it, kept while nothing above the object has moved since.
-    struct KeptPosition {
-        Vec3 at{0};
-        uint64_t stamp = 0;  ///< World::poseClock() when it was read
-        bool read = false;
-    };
     /// One thing found by its name, with the parts of it a look reads.
     struct Thing {
         Kind kind = Kind::Pile;
@@ -38,7 +31,6 @@ struct SceneLayout {
         /// A desk's NeedBook or a stall's NoPaper sign [0]; a tidy point's owner's messy signs.
         const GameObject* signs[2] = {nullptr, nullptr};
         bool ownerless = false;  ///< a tidy point with no owner (always to tidy)
-        KeptPosition position;
     };
     /// An object with a room's name (not a navigation area's box): the room stands while it shows.
     struct Room {
@@ -49,7 +41,6 @@ struct SceneLayout {
         const GameObject* object = nullptr;
         const GameObject* view = nullptr;
         int step = 0;  ///< from its name, "StepNN_..."
-        KeptPosition position;
     };
     struct Cleaner {
         const GameObject* object = nullptr;
@@ -65,7 +56,6 @@ struct SceneLayout {
     const Transform* bookStack = nullptr;
     const Transform* paperStack = nullptr;
     const GameObject* entrancePoint = nullptr;
-    KeptPosition entrancePosition;
     const UiText* capacityText = nullptr;
     const GameObject* refusalSign = nullptr;
     const GameObject* upgradePanel = nullptr;

@@ -22,18 +22,8 @@ const GameObject* Child(const GameObject& o, std::string_view path) {
 bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
 std::string_view TextOf(const UiText* t) { return t ? std::string_view(t->text) : std::string_view(); }
 std::string_view TextOf(const GameObject* o) { return TextOf(o ? o->GetComponent<UiText>() : nullptr); }
-// Most spots stand still: a position read at an earlier look holds while nothing above it has moved.
-Vec3 PositionOf(const World& world, const GameObject& o, SceneLayout::KeptPosition& kept) {
-    const Transform& t = o.transform();
-    if (!kept.read || !t.PoseUnchangedSince(kept.stamp)) {
-        kept.at = t.position();
-        kept.stamp = world.poseClock();
-        kept.read = true;
-    }
-    return kept.at;
-}
-SeenSpot Spot(const World& world, const GameObject& o, SceneLayout::KeptPosition& kept, int amount = 0) {
-    return SeenSpot{Ref<GameObject>(&o), PositionOf(world, o, kept), amount};
+SeenSpot Spot(const GameObject& o, int amount = 0) {
+    return SeenSpot{Ref<GameObject>(&o), o.transform().position(), amount};
 }
 
 // "3/4" → 3 and 4.
@@ -55,35 +45,35 @@ bool NeedsTidying(const SceneLayout::Thing& point) {
     return !hasSign;
 }
 
-void See(const World& world, SceneLayout::Thing& thing, SeenScene& seen) {
+void See(const SceneLayout::Thing& thing, SeenScene& seen) {
     using Kind = SceneLayout::Kind;
     const GameObject& o = *thing.object;
     switch (thing.kind) {
         case Kind::Pile:
             if (const int items = thing.holder ? thing.holder->childCount() : 0; items > 0)
-                seen.piles.push_back(Spot(world, o, thing.position, items));
+                seen.piles.push_back(Spot(o, items));
             break;
         case Kind::Site:
-            seen.sites.push_back(Spot(world, o, thing.position, ReadShownAmount(TextOf(thing.price))));
+            seen.sites.push_back(Spot(o, ReadShownAmount(TextOf(thing.price))));
             break;
         case Kind::BookShelf:
-            seen.bookShelves.push_back(Spot(world, o, thing.position));
+            seen.bookShelves.push_back(Spot(o));
             break;
         case Kind::PaperShelf:
-            seen.paperShelves.push_back(Spot(world, o, thing.position));
+            seen.paperShelves.push_back(Spot(o));
             break;
         case Kind::Desk:
-            if (Shown(thing.signs[0])) seen.desksNeedingBook.push_back(Spot(world, o, thing.position));
+            if (Shown(thing.signs[0])) seen.desksNeedingBook.push_back(Spot(o));
             break;
         case Kind::Stall:
-            if (Shown(thing.signs[0])) seen.stallsNeedingPaper.push_back(Spot(world, o, thing.position));
+            if (Shown(thing.signs[0])) seen.stallsNeedingPaper.push_back(Spot(o));
             break;
         case Kind::TidyPoint:
-            if (NeedsTidying(thing)) seen.tidyPoints.push_back(Spot(world, o, thing.position));
+            if (NeedsTidying(thing)) seen.tidyPoints.push_back(Spot(o));
             break;
         case Kind::UpgradePad:
             seen.hasUpgradePad = true;
-            seen.upgradePad = Spot(world, o, thing.position);
+            seen.upgradePad = Spot(o);
             break;
     }
 }
@@ -186,21 +176,21 @@ void LookAtScene(World& world, SeenScene& seen) {
     seen.papersCarried = layout.paperStack ? layout.paperStack->childCount() : 0;
     if (Shown(layout.entrancePoint)) {
         seen.hasEntrance = true;
-        seen.entrance = Spot(world, *layout.entrancePoint, layout.entrancePosition);
+        seen.entrance = Spot(*layout.entrancePoint);
     }
     seen.inside = seen.capacity = 0;
     ReadFraction(TextOf(layout.capacityText), seen.inside, seen.capacity);
     seen.refusalShown = Shown(layout.refusalSign);
 
-    for (SceneLayout::Marker& m : layout.markers) {
+    for (const SceneLayout::Marker& m : layout.markers) {
         if (!Shown(m.view)) continue;
         seen.tutorialStep = m.step;
-        seen.markerAt = PositionOf(world, *m.object, m.position);
+        seen.markerAt = m.object->transform().position();
         break;
     }
 
-    for (SceneLayout::Thing& thing : layout.things)
-        if (thing.object->activeInHierarchy()) See(world, thing, seen);
+    for (const SceneLayout::Thing& thing : layout.things)
+        if (thing.object->activeInHierarchy()) See(thing, seen);
     seen.roomsTotal = layout.roomsTotal;
     for (const SceneLayout::Room& room : layout.rooms)
         if (room.object->activeInHierarchy()) seen.roomsOpen += room.names;

@@ -2,8 +2,8 @@
 // which markers, signs and piles are showing, what the HUD texts say and what the player carries. It only
 // reads objects' names, poses, active flags, child counts, texts and colours; it calls no game code.
 // Cost: LookAtScene reads what its SceneLayout found (about 0.5 µs on the whole school: flags, texts and
-// the poses of what moved since the last look) after finding it again if the scene's shape changed
-// (SceneLayout); the lists keep their room.
+// the poses the transforms keep) after finding it again if the scene's shape changed (SceneLayout); the
+// lists keep their room.
 #pragma once
 
 #include <string>
