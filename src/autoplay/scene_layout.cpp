@@ -177,21 +177,22 @@ bool AnyLookedFor(const GameObject& o, const std::vector<std::string>& rooms) {
 }  // namespace
 
 void SceneLayout::Follow(const World& world) {
-    if (world_ == &world && anchor_ && plain_ == world.plainShapeClock() && PooledChangesUnseen(world)) {
-        pooled_ = world.pooledChanges();
+    if (world_ == &world && anchor_ && shape_ == world.shapeClock() && PartChangesUnseen(world)) {
+        parts_ = world.partChanges();
         return;
     }
     Find(world);
     world_ = &world;
-    plain_ = world.plainShapeClock();
-    pooled_ = world.pooledChanges();
+    shape_ = world.shapeClock();
+    parts_ = world.partChanges();
     anchor_ = player && moneyCounter ? player : nullptr;
 }
 
-bool SceneLayout::PooledChangesUnseen(const World& world) const {
-    // Effects, coins and students come and go from their pools all the time; a look finds none of them.
-    for (uint64_t n = pooled_; n < world.pooledChanges(); ++n) {
-        const GameObject* part = world.PooledChange(n);
+bool SceneLayout::PartChangesUnseen(const World& world) const {
+    // Effects, coins and students come and go from their pools, things switch on and off, items move from
+    // stack to stack all the time; a look finds few of them.
+    for (uint64_t n = parts_; n < world.partChanges(); ++n) {
+        const GameObject* part = world.PartChange(n);
         if (!part || AnyLookedFor(*part, roomsNamed_)) return false;
     }
     return true;

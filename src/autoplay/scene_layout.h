@@ -2,12 +2,13 @@
 // stacks by their paths, the tutorial markers and the cleaners, and (in the order of a walk over every
 // object) the pads, sites, points and rooms a player finds by their names. Finding them by name is most
 // of a look's cost, and what it finds changes only with the scene's shape: the layout is found again
-// when World::plainShapeClock() has moved (or the world is another one), or when a pooled change began
-// at an object that bears, or holds one that bears, a name a look follows. Between such changes a look
-// reads only what shows: active flags, poses, texts and child counts.
+// when World::shapeClock() has moved (or the world is another one), or when a part change (a move, a
+// switch, a pooled copy coming or going) was at an object that bears, or holds one that bears, a name a
+// look follows. Between such changes a look reads only what shows: active flags, poses, texts and child
+// counts.
 // Cost: finding it again is one walk over every object (name compares; 15–40 µs on the whole school, two
-// walks when the sites name other rooms), in about one frame in twenty of the bot's run; a pooled change
-// costs a few name compares per object of its copy. No allocation once its lists have grown.
+// walks when the sites name other rooms), in about one frame in twenty-five of the bot's run; a part change
+// costs a few name compares per object below it. No allocation once its lists have grown.
 #pragma once
 
 #include <cstdint>
@@ -68,12 +69,12 @@ struct SceneLayout {
 
 private:
     void Find(const World& world);
-    /// No pooled change since the last call touched anything a look finds by name.
-    bool PooledChangesUnseen(const World& world) const;
+    /// No part change since the last call touched anything a look finds by name.
+    bool PartChangesUnseen(const World& world) const;
 
     const World* world_ = nullptr;
-    uint64_t plain_ = 0;                       // World::plainShapeClock() at the last Find
-    uint64_t pooled_ = 0;                      // World::pooledChanges() at the last call
+    uint64_t shape_ = 0;                       // World::shapeClock() at the last Find
+    uint64_t parts_ = 0;                       // World::partChanges() at the last call
     Ref<GameObject> anchor_;                   // the player when found: null once that world is gone
     std::vector<std::string_view> roomNames_;  // scratch of Find: views of the sites' names
     std::vector<std::string> roomsNamed_;      // the rooms the sites named at the last Find

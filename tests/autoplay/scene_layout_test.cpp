@@ -144,7 +144,7 @@ TEST_F(SceneLayoutTest, WhatPooledCopiesBringTakeOrSwitchIsSeenOnTheNextLook) {
     auto prototype = [&](const char* name, const char* parts) {
         GameObject* p = world.CreateObject(name, &world.templateStore());
         if (*parts) Make(parts, &p->transform());
-        world.pool().Reserve(*p, 1);  // spawns take a waiting copy: a pooled change
+        world.pool().Reserve(*p, 1);  // spawns take a waiting copy: a part change
         return p;
     };
     GameObject* dust = prototype("FootDust", "Puff");
@@ -162,7 +162,7 @@ TEST_F(SceneLayoutTest, WhatPooledCopiesBringTakeOrSwitchIsSeenOnTheNextLook) {
     EXPECT_EQ(seen.piles.size(), 1u) << "the one a student carries";
     EXPECT_TRUE(seen.desksNeedingBook.empty());
 
-    const uint64_t plain = world.plainShapeClock();
+    const uint64_t plain = world.shapeClock();
     GameObject* puff = world.Spawn(*dust, &pile->transform());
     EXPECT_EQ(Look().piles.size(), 1u);
     GameObject* coins = world.Spawn(*holder, &pile->transform());
@@ -171,7 +171,7 @@ TEST_F(SceneLayoutTest, WhatPooledCopiesBringTakeOrSwitchIsSeenOnTheNextLook) {
     EXPECT_EQ(Look().desksNeedingBook.size(), 1u);
     student->SetActive(false);
     EXPECT_EQ(Look().piles.size(), 1u) << "what the student carries is hidden with her";
-    EXPECT_EQ(world.plainShapeClock(), plain) << "only pooled changes so far";
+    EXPECT_EQ(world.shapeClock(), plain) << "only part changes so far";
 
     world.Destroy(coins);
     world.Destroy(puff);
@@ -237,7 +237,7 @@ TEST_F(SceneLayoutTest, APointMovingOrItsRoomMovingIsSeenOnTheNextLook) {
     point->transform().SetLocalPosition(Vec3(1, 0, 0));
     ASSERT_EQ(Look().bookShelves.size(), 1u);
     EXPECT_FLOAT_EQ(seen.bookShelves[0].at.x, 1);
-    const uint64_t shape = world.plainShapeClock(), pooled = world.pooledChanges();
+    const uint64_t shape = world.shapeClock(), parts = world.partChanges();
 
     library->transform().SetLocalPosition(Vec3(10, 0, 0));
     EXPECT_FLOAT_EQ(Look().bookShelves[0].at.x, 11);
@@ -247,8 +247,8 @@ TEST_F(SceneLayoutTest, APointMovingOrItsRoomMovingIsSeenOnTheNextLook) {
     EXPECT_NEAR(seen.bookShelves[0].at.z, -1, 1e-5);
     point->transform().SetPosition(Vec3(-3, 0, 4));
     EXPECT_FLOAT_EQ(Look().bookShelves[0].at.x, -3);
-    EXPECT_EQ(world.plainShapeClock(), shape) << "only poses changed: the layout was kept throughout";
-    EXPECT_EQ(world.pooledChanges(), pooled);
+    EXPECT_EQ(world.shapeClock(), shape) << "only poses changed: the layout was kept throughout";
+    EXPECT_EQ(world.partChanges(), parts);
 }
 
 // The bot playing the real school: every frame, what it sees with its kept layout is what a look from
@@ -259,7 +259,7 @@ TEST(SceneLayoutInGame, EveryLookOfAPlayedGameSeesWhatALookFromScratchSees) {
     AutoplayBot bot;
     SeenScene fresh;
     int differing = 0;
-    for (float t = 0; t < 240 && differing < 3; t += School::kDt) {
+    for (float t = 0; t < 600 && differing < 3; t += School::kDt) {
         s.Frames(1);
         bot.AfterFrame(s.world);
         LookFromScratch(s.world, fresh);

@@ -75,14 +75,14 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
     return o;
 }
 
-void World::PooledShapeChanged(const GameObject& part) {
-    pooledChangeParts_[pooledChanges_ % kPooledChangesKept] = &part;
-    ++pooledChanges_;
+void World::PartChanged(const GameObject& part) {
+    changedParts_[partChanges_ % kPartChangesKept] = &part;
+    ++partChanges_;
 }
 
-const GameObject* World::PooledChange(uint64_t n) const {
-    if (n >= pooledChanges_ || pooledChanges_ - n > kPooledChangesKept) return nullptr;
-    return pooledChangeParts_[n % kPooledChangesKept].Get();
+const GameObject* World::PartChange(uint64_t n) const {
+    if (n >= partChanges_ || partChanges_ - n > kPartChangesKept) return nullptr;
+    return changedParts_[n % kPartChangesKept].Get();
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
@@ -127,10 +127,7 @@ void World::UpdateActiveFlags(GameObject& root, std::vector<GameObject*>& activa
 }
 
 void World::RefreshActive(GameObject& root) {
-    if (root.pool_ >= 0 && !root.isPrototype_)  // a part of a pooled copy, not moved into a store
-        PooledShapeChanged(root);
-    else
-        ShapeChanged();
+    PartChanged(root);  // a move or a switch changes nothing above the root
     auto activated = objectLists_.Take();
     auto deactivated = objectLists_.Take();
     UpdateActiveFlags(root, *activated, *deactivated);
@@ -281,7 +278,7 @@ GameObject* World::Spawn(const Template& t, Vec3 position, Quat rotation, Transf
 GameObject* World::Wake(GameObject* copy, Transform* parent, const std::pair<Vec3, Quat>* pose) {
     if (!copy) return nullptr;
     if (copy->pool_ >= 0)
-        PooledShapeChanged(*copy);
+        PartChanged(*copy);
     else
         ShapeChanged();  // handed out as a plain copy
     if (parent) {
@@ -358,7 +355,7 @@ void World::DestroyNow(GameObject& object) {
     if (!tearingDown_) {
         // A pooled copy goes back to its pool, and so does every one below the object.
         if (pool_.TakeBack(object)) {
-            PooledShapeChanged(object);
+            PartChanged(object);
             return;
         }
         pool_.TakeBackBelow(object);
