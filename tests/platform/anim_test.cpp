@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,17 @@ struct Listener : Component {
         gameObject().SetActive(false);
     }
     void Vanish() { world().DestroyImmediate(&gameObject()); }
+    void Swap() {
+        Note("Swap");
+        AnimationSet other;
+        other.name = "swapped";
+        other.states = {AnimState{"Other", PoseKind::Jump, 4, true, 1, {}}};
+        GetComponent<Animator>()->SetAnimationSet(other);
+    }
+    void SitDown() {
+        Note("SitDown");
+        GetComponent<Animator>()->SetBool("sitting", true);
+    }
 };
 struct Bystander : Component {};  // registered, but without the event methods
 
@@ -87,6 +100,8 @@ struct AnimTest : ::testing::Test {
             t.Method("Done", &Listener::Done);
             t.Method("Hide", &Listener::Hide);
             t.Method("Vanish", &Listener::Vanish);
+            t.Method("SitDown", &Listener::SitDown);
+            t.Method("Swap", &Listener::Swap);
         });
         RegisterType<Bystander>("AnimTestBystander");
     }
@@ -463,6 +478,186 @@ TEST_F(AnimTest, InstantiatedCopyStartsFreshAndCallsItsOwnComponents) {
     Frames(1);
     EXPECT_EQ(copyListener->calls.size(), theirs + 1);  // its step at 0
     EXPECT_EQ(listener->calls.size(), mine);            // (0.5, 0.75] of the original: no step
+}
+
+// An update whose transition test found nothing skips the next test while the state and parameters
+// stay as they were; each of these changes must bring the test back.
+TEST_F(AnimTest, AFruitlessTransitionTestIsRedoneWhenItsInputsChange) {
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> before;  // then a few quiet frames
+        std::function<void(Animator&)> change;  // then one frame
+        const char* expected;
+    };
+    auto frames = [this](int n) { Frames(n); };
+    const Case cases[] = {
+        {"a float set again to its value, then past the threshold",
+         [](Animator& a) { a.SetFloat("speed", 0); },
+         [](Animator& a) {
+             a.SetFloat("speed", 0);
+             a.SetFloat("speed", 0.5f);
+         },
+         "Walk"},
+        {"a float set to minus zero changes nothing", [](Animator& a) { a.SetFloat("speed", 0.05f); },
+         [](Animator& a) { a.SetFloat("speed", -0.0f); }, "Idle"},
+        {"a bool set twice", [](Animator& a) { a.SetBool("sitting", false); },
+         [](Animator& a) {
+             a.SetBool("sitting", true);
+             a.SetBool("sitting", true);
+         },
+         "Sit"},
+        {"a trigger set, consumed, then set again",
+         [&frames](Animator& a) {
+             a.SetTrigger("wave");
+             frames(1);  // Wave; back to Idle at its end
+             frames(5);
+         },
+         [](Animator& a) { a.SetTrigger("wave"); }, "Wave"},
+        {"a bool set and set back before each update, then set",
+         [&frames](Animator& a) {
+             for (int i = 0; i < 3; ++i) {
+                 a.SetBool("sitting", true);
+                 a.SetBool("sitting", false);
+                 frames(1);
+             }
+         },
+         [](Animator& a) { a.SetBool("sitting", true); }, "Sit"},
+        {"a float that was not a number", [](Animator& a) { a.SetFloat("speed", std::nanf("")); },
+         [](Animator& a) { a.SetFloat("speed", 0.5f); }, "Walk"},
+        {"a trigger set and reset, then a bool", [](Animator& a) { a.SetTrigger("wave"); },
+         [](Animator& a) {
+             a.ResetTrigger("wave");
+             a.SetBool("sitting", true);
+         },
+         "Sit"},
+        {"a state entered by Play leaves by its own transition", [](Animator&) {},
+         [](Animator& a) { a.Play("Sit"); },  // Sit -> Idle holds at once
+         "Idle"},
+        {"disabling goes back to the defaults",
+         [&frames](Animator& a) {
+             a.SetFloat("speed", 2);
+             frames(1);
+         },
+         [](Animator& a) {
+             a.gameObject().SetActive(false);
+             a.gameObject().SetActive(true);
+             a.SetFloat("speed", 2);
+         },
+         "Walk"},
+        {"a new set whose default state leaves at once", [](Animator&) {},
+         [](Animator& a) {
+             AnimationSet other = PupilSet();
+             other.name = "pupil, seated";
+             other.defaultState = "Sit";
+             a.SetAnimationSet(other);
+         },
+         "Idle"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        Animator* a = Make(("Pupil" + std::to_string(i++)).c_str());
+        c.before(*a);
+        Frames(3);
+        const std::string quiet(a->currentState());
+        c.change(*a);
+        Frames(1);
+        EXPECT_EQ(a->currentState(), c.expected) << c.what << " (was " << quiet << ")";
+        world.DestroyImmediate(&a->gameObject());
+    }
+}
+
+TEST_F(AnimTest, AnEventHandlerMaySetAParameterForTheSameUpdate) {
+    AnimationSet s = PupilSet();
+    s.states[1].events = {{0.75f, "SitDown"}};  // Walk
+    Animator* a = Make("Pupil", s);
+    a->SetFloat("speed", 1);
+    Frames(2);  // Walk entered in frame 1, nothing to leave for in frame 2
+    ASSERT_EQ(a->currentState(), "Walk");
+    Frames(2);  // t = 0.75 in frame 4: the handler sits the pupil down
+    EXPECT_EQ(listener->calls, (std::vector<std::string>{"SitDown@4"}));
+    EXPECT_EQ(a->currentState(), "Sit");
+}
+
+// A handler that swaps the set or hides the object ends the update before the pose is updated: the
+// pose stays the last update's, whether or not anyone read it in between.
+TEST_F(AnimTest, APoseLeftByAnEventHandlerIsTheLastUpdatesPose) {
+    for (const char* handler : {"Swap", "Hide"}) {
+        for (bool readBefore : {false, true}) {
+            AnimationSet s;
+            s.states = {State("Walk", PoseKind::Walk, 1, true, {{0.5f, handler}})};
+            Animator* a = Make(handler, s);
+            Frames(1);  // t = 0.25
+            if (readBefore) {
+                EXPECT_FLOAT_EQ(a->pose().phase, 0.25f);
+            }
+            Frames(1);  // t = 0.5: the handler runs
+            ASSERT_EQ(listener->calls.size(), 1u);
+            const Pose& p = a->pose();
+            EXPECT_EQ(p.kind, PoseKind::Walk) << handler << readBefore;
+            EXPECT_FLOAT_EQ(p.phase, 0.25f) << handler << readBefore;
+            EXPECT_FLOAT_EQ(p.fromPhase, 0.25f) << handler << readBefore;
+            world.DestroyImmediate(&a->gameObject());
+        }
+    }
+}
+
+// Two animators take the same random parameter calls, steps and jumps; one also gets an unused
+// parameter changed every frame, so it tests every transition in every update. Both must agree
+// exactly, frame by frame.
+TEST_F(AnimTest, SkippedTransitionTestsChangeNoOutcome) {
+    AnimationSet s = PupilSet();
+    s.params.push_back({"noise", AnimParamKind::Float, 0, false});
+    s.states.push_back(State("Run", PoseKind::Run, 0.6f, true, {{0.3f, "Step"}}));
+    using M = AnimConditionMode;
+    s.transitions.push_back(Go("Walk", "Run", {{"speed", M::Greater, 1}}, true, 0.5f, 0.2f));  // looping exit
+    s.transitions.push_back(Go("Run", "Walk", {{"speed", M::Less, 1}}, false, 1, 0.3f));
+    s.transitions.push_back(Go("Jump", "Idle", {}, true, 0.8f));  // one-shot exit
+    AnimTransition again = Go("any", "Wave", {{"wave", M::Trigger, 0}, {"sitting", M::False, 0}});
+    again.toSelf = true;
+    s.transitions.push_back(again);
+    Animator* skipping = Make("Skipping", s);
+    Listener* skippingListener = listener;
+    Animator* testing = Make("Testing", s);
+    const char* const states[] = {"Idle", "Walk", "Sit", "Wave", "Jump", "Run"};
+    const float speeds[] = {0, 0.05f, 0.1f, 0.5f, 1, 2, std::nanf("")};
+    const float steps[] = {0.05f, 0.1f, 0.25f, 0.6f};
+    std::mt19937 rng(7);
+    auto pick = [&rng](size_t n) { return static_cast<size_t>(rng() % n); };
+    for (int frame = 0; frame < 3000; ++frame) {
+        const size_t what = pick(40);
+        const size_t which = pick(7);
+        for (Animator* a : {skipping, testing}) {
+            if (what < 4)
+                a->SetFloat("speed", speeds[which]);
+            else if (what < 6)
+                a->SetBool("sitting", which < 3);
+            else if (what == 6)
+                a->SetTrigger(which < 3 ? "wave" : "jump");
+            else if (what == 7)
+                a->ResetTrigger(which < 3 ? "wave" : "jump");
+            else if (what == 8)
+                a->Play(states[which % 6]);
+            else if (what == 9) {  // one value, then the other, before the update
+                a->SetBool("sitting", which < 3);
+                a->SetBool("sitting", which >= 3);
+            }
+        }
+        testing->SetFloat("noise", static_cast<float>(frame));
+        const float dt = steps[pick(4)];
+        world.Frame(dt, dt);
+        ASSERT_EQ(skipping->currentState(), testing->currentState()) << "frame " << frame;
+        ASSERT_EQ(skipping->normalizedTime(), testing->normalizedTime()) << "frame " << frame;
+        ASSERT_EQ(skipping->inTransition(), testing->inTransition()) << "frame " << frame;
+        const Pose& p = skipping->pose();
+        const Pose& q = testing->pose();
+        ASSERT_TRUE(p.kind == q.kind && p.phase == q.phase && p.weight == q.weight && p.speed == q.speed &&
+                    p.fromKind == q.fromKind && p.fromPhase == q.fromPhase)
+            << "frame " << frame;
+        ASSERT_EQ(skipping->GetBool("wave"), testing->GetBool("wave")) << "frame " << frame;
+        ASSERT_EQ(skipping->GetBool("jump"), testing->GetBool("jump")) << "frame " << frame;
+    }
+    EXPECT_EQ(skippingListener->calls, listener->calls);
+    EXPECT_GT(listener->calls.size(), 100u);
 }
 
 TEST(AnimRegistry, AnimatorAndItsSetAreRegistered) {

@@ -88,20 +88,32 @@ Animator::ParamRt* Animator::ParamFor(std::string_view name, AnimParamKind kind,
     return &p;
 }
 
+void Animator::Store(ParamRt& p, float value) {
+    p.value = value;
+    // Values that compare equal test the same (a NaN always counts as moved).
+    const bool moved = !(value == p.tested);
+    if (moved == p.moved) return;
+    p.moved = moved;
+    if (moved)
+        ++rt_.paramsMoved;
+    else
+        --rt_.paramsMoved;
+}
+
 void Animator::SetFloat(std::string_view name, float value) {
-    if (ParamRt* p = ParamFor(name, AnimParamKind::Float, "SetFloat")) p->value = value;
+    if (ParamRt* p = ParamFor(name, AnimParamKind::Float, "SetFloat")) Store(*p, value);
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (ParamRt* p = ParamFor(name, AnimParamKind::Bool, "SetBool")) p->value = value ? 1.0f : 0.0f;
+    if (ParamRt* p = ParamFor(name, AnimParamKind::Bool, "SetBool")) Store(*p, value ? 1.0f : 0.0f);
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (ParamRt* p = ParamFor(name, AnimParamKind::Trigger, "SetTrigger")) p->value = 1;
+    if (ParamRt* p = ParamFor(name, AnimParamKind::Trigger, "SetTrigger")) Store(*p, 1);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (ParamRt* p = ParamFor(name, AnimParamKind::Trigger, "ResetTrigger")) p->value = 0;
+    if (ParamRt* p = ParamFor(name, AnimParamKind::Trigger, "ResetTrigger")) Store(*p, 0);
 }
 
 float Animator::GetFloat(std::string_view name) {
@@ -163,7 +175,7 @@ std::string_view Animator::currentState() {
 float Animator::normalizedTime() {
     EnsureReady();
     if (rt_.states.empty()) return 0;
-    return static_cast<float>(rt_.time / rt_.states[static_cast<size_t>(rt_.state)].length);
+    return static_cast<float>(rt_.time / rt_.current.length);
 }
 
 void Animator::Enter(int state, float crossfade) {
@@ -176,6 +188,7 @@ void Animator::Enter(int state, float crossfade) {
         rt_.fromState = -1;
     }
     rt_.state = state;
+    rt_.current = rt_.states[static_cast<size_t>(state)];
     rt_.time = 0;
     rt_.enteredFresh = true;
     ++rt_.serial;
@@ -235,6 +248,8 @@ void Animator::Compile() {
         param.kind = p.kind;
         param.value = v;
         param.initial = v;
+        param.tested = v;
+        param.moved = false;
     }
     r.params.resize(params);
     for (const AnimState& s : set.states) {
@@ -307,9 +322,15 @@ void Animator::Compile() {
         return static_cast<uint32_t>(r.transitionOrder.size());
     };
     r.anyEnd = addFrom(-1);
+    bool anyWaits = false;
+    for (uint32_t k = 0; k < r.anyEnd; ++k) anyWaits |= r.transitions[r.transitionOrder[k]].hasExitTime;
     for (size_t s = 0; s < r.states.size(); ++s) {
-        r.states[s].transitionBegin = static_cast<uint32_t>(r.transitionOrder.size());
-        r.states[s].transitionEnd = addFrom(static_cast<int>(s));
+        StateRt& st = r.states[s];
+        st.transitionBegin = static_cast<uint32_t>(r.transitionOrder.size());
+        st.transitionEnd = addFrom(static_cast<int>(s));
+        st.waitsOnExit = anyWaits;
+        for (uint32_t k = st.transitionBegin; k < st.transitionEnd; ++k)
+            st.waitsOnExit |= r.transitions[r.transitionOrder[k]].hasExitTime;
     }
     r.defaultState = 0;
     if (!set.defaultState.empty()) {
@@ -324,7 +345,7 @@ void Animator::Compile() {
 
 void Animator::Reset() {
     rt_.needsReset = false;
-    for (ParamRt& p : rt_.params) p.value = p.initial;
+    for (ParamRt& p : rt_.params) Store(p, p.initial);
     if (rt_.states.empty()) return;
     Enter(rt_.defaultState, 0);
     UpdatePose();
@@ -358,8 +379,12 @@ bool Animator::ExitReached(const TransRt& t, const StateRt& s, double prev, doub
     return point <= p1 + kEps;
 }
 
-int Animator::PickTransition(double prev, double now) const {
-    const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
+int Animator::PickTransition(double prev, double now) {
+    const StateRt& s = rt_.current;
+    // Quiet since the last test: in the same state with the same parameters, only a transition that
+    // waited for its exit time can have come due, and only if its conditions held then too.
+    const bool quiet = rt_.quiet && rt_.quietSerial == rt_.serial && rt_.paramsMoved == 0;
+    if (quiet && !s.waitsOnExit) return -1;
     for (int pass = 0; pass < 2; ++pass) {
         const int from = pass == 0 ? -1 : rt_.state;
         const uint32_t begin = pass == 0 ? 0 : s.transitionBegin;
@@ -368,11 +393,20 @@ int Animator::PickTransition(double prev, double now) const {
             const uint32_t i = rt_.transitionOrder[k];
             const TransRt& t = rt_.transitions[i];
             if (from < 0 && t.to == rt_.state && !t.toSelf) continue;
-            if (t.hasExitTime && !ExitReached(t, s, prev, now)) continue;
+            if (t.hasExitTime ? !ExitReached(t, s, prev, now) : quiet) continue;
             bool all = true;
             for (uint32_t c = t.condBegin; c < t.condEnd && all; ++c) all = Holds(rt_.conds[c]);
             if (all) return static_cast<int>(i);
         }
+    }
+    if (!quiet) {
+        for (ParamRt& p : rt_.params) {
+            p.tested = p.value;
+            p.moved = false;
+        }
+        rt_.paramsMoved = 0;
+        rt_.quiet = true;
+        rt_.quietSerial = rt_.serial;
     }
     return -1;
 }
@@ -381,7 +415,7 @@ void Animator::Advance(float dt) {
     EnsureReady();
     if (rt_.states.empty()) return;
     const uint32_t serial = rt_.serial;
-    const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
+    const StateRt& s = rt_.current;
     const double step = static_cast<double>(dt) * std::max(0.0f, speed) * s.speed;
     const double prev = rt_.time;
     rt_.time = s.loop ? prev + step : std::min(prev + step, s.length);
@@ -403,7 +437,7 @@ void Animator::Advance(float dt) {
                 const CondRt& cond = rt_.conds[c];
                 if (cond.param < 0) continue;
                 ParamRt& p = rt_.params[static_cast<size_t>(cond.param)];
-                if (p.kind == AnimParamKind::Trigger) p.value = 0;  // consumed
+                if (p.kind == AnimParamKind::Trigger) Store(p, 0);  // consumed
             }
             Enter(tr.to, tr.duration);
             rt_.enteredFresh = false;
@@ -414,7 +448,8 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::FireEvents(double lo, double hi, bool inclusive) {
-    const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
+    // A copy: a handler may enter another state.
+    const StateRt s = rt_.current;
     if (s.eventBegin == s.eventEnd) return;
     const uint32_t serial = rt_.serial;
     // Points in (lo, hi], or [lo, hi] right after entering; shifted by kEps so each counts once.
@@ -463,19 +498,33 @@ void Animator::FireEvent(EventRt& e) {
 
 void Animator::UpdatePose() {
     if (rt_.states.empty()) return;
-    const StateRt& s = rt_.states[static_cast<size_t>(rt_.state)];
+    const StateRt& s = rt_.current;
     Pose& p = rt_.pose;
     p.kind = s.pose;
-    p.phase = static_cast<float>(Phase(rt_.time, s.length, s.loop));
     p.speed = std::max(0.0f, speed) * s.speed;
-    if (rt_.fromState >= 0) {
+    rt_.phaseClock = {rt_.time, s.length, s.loop};
+    rt_.fading = rt_.fromState >= 0;
+    if (rt_.fading) {
         const StateRt& f = rt_.states[static_cast<size_t>(rt_.fromState)];
         p.weight = std::clamp(rt_.fade / rt_.fadeDuration, 0.0f, 1.0f);
         p.fromKind = f.pose;
-        p.fromPhase = static_cast<float>(Phase(rt_.fromTime, f.length, f.loop));
+        rt_.fromPhaseClock = {rt_.fromTime, f.length, f.loop};
     } else {
         p.weight = 1;
         p.fromKind = s.pose;
+    }
+    rt_.phasesPending = true;
+}
+
+void Animator::SettlePhases() const {
+    const PhaseClock& c = rt_.phaseClock;
+    Pose& p = rt_.pose;
+    p.phase = static_cast<float>(Phase(c.time, c.length, c.loop));
+    if (rt_.fading) {
+        const PhaseClock& f = rt_.fromPhaseClock;
+        p.fromPhase = static_cast<float>(Phase(f.time, f.length, f.loop));
+    } else {
         p.fromPhase = p.phase;
     }
+    rt_.phasesPending = false;
 }

@@ -1,6 +1,11 @@
 // Animator: runs an animation set (states, transitions, parameters, clip events) and gives a pose.
-// Cost: per update O(transitions from "any" and the current state) condition checks, no allocation;
-// parameter calls are a linear name search over the set's few parameters. Binding a set allocates once.
+// Cost: per update O(transitions from "any" and the current state) condition checks, skipped while
+// the state and the parameters stay as they were at the last test that found nothing (then only
+// transitions waiting on an exit time are looked at again); the pose's phases are worked out when it
+// is read; no allocation. Parameter calls are a linear name search over the set's few parameters.
+// Binding a set allocates once. Measured (release, one core): ~25 ns per update in bench_anim (100
+// walkers, a float set every frame); in the whole school with 60 students (~77 animators, nearly
+// all quiet) the animator pass is ~1.3 us of the frame, most of it cache misses on the animators.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +54,10 @@ public:
     float normalizedTime();
     bool inTransition() const { return rt_.fromState >= 0; }
     /// What to draw, as of the last update.
-    const Pose& pose() const { return rt_.pose; }
+    const Pose& pose() const {
+        if (rt_.phasesPending) SettlePhases();
+        return rt_.pose;
+    }
 
     /// Advances clips, fires events and takes transitions. The AnimatorSystem calls it every frame.
     void Advance(float dt);
@@ -70,6 +78,7 @@ private:
         PoseKind pose;
         uint32_t eventBegin, eventEnd;
         uint32_t transitionBegin = 0, transitionEnd = 0;  // its own transitions in transitionOrder
+        bool waitsOnExit = false;  // a transition that may leave it (its own or from any) has an exit time
     };
     struct EventRt {
         double time;
@@ -83,6 +92,8 @@ private:
         AnimParamKind kind;
         float value;
         float initial;  // the set's default
+        float tested;   // the value at the last transition test that found nothing
+        bool moved;     // value may test differently from tested (counted in Runtime::paramsMoved)
     };
     struct CondRt {
         int param;  // -1: unknown, never holds
@@ -98,10 +109,38 @@ private:
         float duration;
         uint32_t condBegin, condEnd;
     };
+    // A clip position as the last pose update saw it, turned into a phase only when the pose is read.
+    struct PhaseClock {
+        double time = 0, length = 1;
+        bool loop = true;
+    };
     // Everything derived from the set while running; a copy of the component does not take it.
     struct Runtime {
-        bool compiled = false;    // derived from the current set
-        bool needsReset = false;  // go to the default state and values before the next use
+        // What every update reads comes first, next to each other and to the animator's own fields:
+        // with a crowd of animators, a frame's cost is mostly the memory it touches.
+        bool compiled = false;      // derived from the current set
+        bool needsReset = false;    // go to the default state and values before the next use
+        bool enteredFresh = false;  // the next update fires events at time 0
+        // The last transition test found nothing in state serial quietSerial: while the state stays and
+        // no parameter has moved from the value it had then, conditions give the same answers and
+        // only exit times need checking again. A value set and set back in between counts as unmoved.
+        bool quiet = false;
+        bool fading = false;                 // fromPhaseClock holds the faded-out clip's position
+        mutable bool phasesPending = false;  // pose.phase and pose.fromPhase are still in the clocks
+        int state = 0;
+        uint32_t serial = 0;  // bumped on every state change and rebind
+        uint32_t quietSerial = 0;
+        uint32_t paramsMoved = 0;  // parameters whose moved flag is set
+        int fromState = -1;        // crossfading from here while >= 0
+        double time = 0;           // seconds into the current state
+        StateRt current{};         // states[state], kept here so an update need not look it up
+        float fade = 0, fadeDuration = 0;
+        double fromTime = 0;
+        // The pose of the last update; its phases wait in the clocks until someone reads it (a crowd
+        // seen by nobody, as in a headless run, never pays for them).
+        mutable Pose pose;
+        PhaseClock phaseClock, fromPhaseClock;
+
         std::vector<std::string> stateNames;
         std::vector<StateRt> states;
         std::vector<EventRt> events;
@@ -113,16 +152,13 @@ private:
         std::vector<uint32_t> transitionOrder;
         uint32_t anyEnd = 0;  // transitionOrder[0, anyEnd) come from any state
         int defaultState = 0;
-        int state = 0;
-        double time = 0;            // seconds into the current state
-        bool enteredFresh = false;  // the next update fires events at time 0
-        uint32_t serial = 0;        // bumped on every state change and rebind
-        int fromState = -1;         // crossfading from here while >= 0
-        double fromTime = 0;
-        float fade = 0, fadeDuration = 0;
-        Pose pose;
     };
 
+    /// Asks the cache for what an update reads first (its speed, clock and pose); changes nothing.
+    void Prefetch() const {
+        const char* hot = reinterpret_cast<const char*>(&speed);
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(hot + 64 * line);
+    }
     bool ready() const { return rt_.compiled && !rt_.needsReset; }
     void EnsureReady();
     /// Derives the run-time tables from `set` (allocates only while the tables grow past their peak).
@@ -138,8 +174,13 @@ private:
     void FireEvent(EventRt& e);
     bool Holds(const CondRt& c) const;
     bool ExitReached(const TransRt& t, const StateRt& s, double prev, double now) const;
-    int PickTransition(double prev, double now) const;
+    /// The transition to take now, or -1; remembers a fruitless test (see Runtime::quiet).
+    int PickTransition(double prev, double now);
+    /// Sets a parameter's value, noting for PickTransition whether it moved from its tested value.
+    void Store(ParamRt& p, float value);
+    /// Notes the pose as of now; the phases are worked out by SettlePhases on the first read.
     void UpdatePose();
+    void SettlePhases() const;
     /// True the first time for this (kind, name) on this animator.
     bool FirstWarning(char kind, std::string_view name);
 

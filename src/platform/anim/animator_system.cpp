@@ -4,6 +4,10 @@
 
 #include "platform/anim/animator.h"
 
+namespace {
+constexpr size_t kPrefetchAhead = 4;
+}  // namespace
+
 AnimatorSystem::AnimatorSystem(World& world) : world_(world) {
     animators_.reserve(256);
     world_.AddPhaseHook(FramePhase::Tick, this);
@@ -41,8 +45,13 @@ void AnimatorSystem::Update(float dt) {
     updating_ = true;
     // Animators enabled by an event handler during this pass start next frame.
     const size_t n = animators_.size();
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
+        // The animators lie all over the heap and a frame's other work pushes them out of the cache:
+        // fetch the ones a few steps ahead while this one runs.
+        if (i + kPrefetchAhead < n)
+            if (const Animator* ahead = animators_[i + kPrefetchAhead]) ahead->Prefetch();
         if (Animator* a = animators_[i]) a->Advance(dt);
+    }
     updating_ = false;
     if (holes_) Compact();
 }

@@ -1,7 +1,8 @@
 // Advances every enabled Animator once per frame, in the Tick phase after the components' Tick, so
 // parameters set in Tick show in this frame's pose; values set later in the frame count next frame.
-// Cost: one Advance per enabled animator per frame; enabling or disabling one is O(1); no allocation
-// per frame once the list has grown to the number of animators.
+// Cost: one Advance per enabled animator per frame, the animators a few places ahead fetched into the
+// cache meanwhile; enabling or disabling one is O(1); no allocation per frame once the list has grown
+// to the number of animators.
 #pragma once
 
 #include <vector>
