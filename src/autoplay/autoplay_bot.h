@@ -3,8 +3,9 @@
 // (StickWalker) and stands on the spot until what standing there does is done; on the upgrade panel it
 // taps the rows it can pay for. It only pushes input; it calls no game code and writes no game state.
 // Every game minute it writes a progress line to the log.
-// Cost: per frame one look at the scene (10–15 µs on the whole school) and a few comparisons; no
-// allocation once its lists have grown, but for the upgrade rows' names while the panel shows.
+// Cost: per frame one look at the scene (0.5 µs on the whole school; 15–40 µs in the one frame in 25
+// where objects were made or destroyed) and a few comparisons; no allocation once its lists have grown,
+// but for the upgrade rows' names while the panel shows.
 #pragma once
 
 #include <array>

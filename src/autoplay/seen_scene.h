@@ -1,14 +1,16 @@
 // What the autoplay bot sees of the school, read the way a player reads the screen: where things stand,
 // which markers, signs and piles are showing, what the HUD texts say and what the player carries. It only
 // reads objects' names, poses, active flags, child counts, texts and colours; it calls no game code.
-// Cost: LookAtScene walks every object twice (name compares; 10–15 µs on the whole school); the lists keep
-// their room.
+// Cost: LookAtScene reads what its SceneLayout found (about 0.5 µs on the whole school: flags, texts and
+// the poses the transforms keep) after finding it again if the scene's shape changed (SceneLayout); the
+// lists keep their room.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "autoplay/scene_layout.h"
 #include "platform/math.h"
 #include "platform/scene/game_object.h"
 
@@ -66,8 +68,8 @@ struct SeenScene {
     std::vector<SeenCleaner> cleanersBefore;
     int roomsOpen = 0;   ///< rooms standing where a site was
     int roomsTotal = 0;  ///< rooms with a site, open or not
-    /// Scratch of the look: the rooms the sites build (views of the sites' names); empty after it.
-    std::vector<std::string_view> roomNames;
+    /// Where the look finds what it reads, kept from look to look.
+    SceneLayout layout;
     bool upgradePanelShown = false;
     std::vector<SeenUpgradeRow> upgradeRows;
 };

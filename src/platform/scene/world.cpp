@@ -56,6 +56,7 @@ World::~World() {
 GameObject* World::NewObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>();
     GameObject* o = obj.get();
+    ShapeChanged();
     o->name = std::move(name);
     o->world_ = this;
     o->transform_.owner_ = o;
@@ -74,11 +75,22 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
     return o;
 }
 
+void World::PartChanged(const GameObject& part) {
+    changedParts_[partChanges_ % kPartChangesKept] = &part;
+    ++partChanges_;
+}
+
+const GameObject* World::PartChange(uint64_t n) const {
+    if (n >= partChanges_ || partChanges_ - n > kPartChangesKept) return nullptr;
+    return changedParts_[n % kPartChangesKept].Get();
+}
+
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     return NewObject(std::move(name), parent);
 }
 
 void World::Register(Component* c) {
+    ShapeChanged();
     c->tickSlot_ = components_.size();
     components_.push_back(c);
     if (tickBits_.size() * 64 < components_.size()) {
@@ -115,6 +127,7 @@ void World::UpdateActiveFlags(GameObject& root, std::vector<GameObject*>& activa
 }
 
 void World::RefreshActive(GameObject& root) {
+    PartChanged(root);  // a move or a switch changes nothing above the root
     auto activated = objectLists_.Take();
     auto deactivated = objectLists_.Take();
     UpdateActiveFlags(root, *activated, *deactivated);
@@ -224,6 +237,7 @@ GameObject* World::Instantiate(const Template& t, Vec3 position, Quat rotation, 
 }
 
 void World::EndBuild(const std::vector<GameObject*>& builtRoots) {
+    ShapeChanged();
     if (buildDepth_ > 0) --buildDepth_;
     for (GameObject* r : builtRoots) scratch_.push_back(r);
     // While an outer build is still open, its EndBuild handles these subtrees too.
@@ -263,6 +277,10 @@ GameObject* World::Spawn(const Template& t, Vec3 position, Quat rotation, Transf
 
 GameObject* World::Wake(GameObject* copy, Transform* parent, const std::pair<Vec3, Quat>* pose) {
     if (!copy) return nullptr;
+    if (copy->pool_ >= 0)
+        PartChanged(*copy);
+    else
+        ShapeChanged();  // handed out as a plain copy
     if (parent) {
         copy->transform_.parent_ = parent;
         copy->transform_.Touch();
@@ -318,6 +336,7 @@ void World::KeepAcrossLoads(GameObject* object) {
 
 void World::DestroyComponentNow(Component& c) {
     if (!c.alive()) return;
+    ShapeChanged();
     if (c.enabledState_) {
         c.enabledState_ = false;
         UpdateTickBits(c);
@@ -335,9 +354,13 @@ void World::DestroyNow(GameObject& object) {
     if (!object.alive()) return;
     if (!tearingDown_) {
         // A pooled copy goes back to its pool, and so does every one below the object.
-        if (pool_.TakeBack(object)) return;
+        if (pool_.TakeBack(object)) {
+            PartChanged(object);
+            return;
+        }
         pool_.TakeBackBelow(object);
     }
+    ShapeChanged();
     object.destroyPending_ = true;
     auto subtree = objectLists_.Take();
     CollectSubtree(object, *subtree);

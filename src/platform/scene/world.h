@@ -149,6 +149,20 @@ public:
     void Frame(float dt, float realDt);
     /// Counts changes of transforms' local poses and parents (Transform::PoseUnchangedSince).
     uint64_t poseClock() const { return poseClock_; }
+    /// Counts the changes of the scene's shape that can reach anywhere: objects and components made or
+    /// destroyed. While it stands still and no part change (below) happens, every path finds what it
+    /// found and every object keeps its place in ForEachObject. Not counted: names changed in place and
+    /// SetSiblingIndex (game code does both only to what it made in the same frame).
+    uint64_t shapeClock() const { return shapeClock_; }
+    /// Counts the changes confined to one object, its part, and what hangs below it: a move under another
+    /// parent, a switch on or off (SetParent and SetActive both pass through here), a pooled copy spawned
+    /// or given back whole. Every other object keeps its place in ForEachObject, under its parent and on
+    /// or off, so a path finds something else only if it names the part or something below it.
+    /// PartChange(n) is the part of the n-th one (from 0); null once the part went back to its pool
+    /// again, or when the change is older than the last kPartChangesKept.
+    uint64_t partChanges() const { return partChanges_; }
+    const GameObject* PartChange(uint64_t n) const;
+    static constexpr uint64_t kPartChangesKept = 64;
     /// Milliseconds spent in each phase, summed over every frame so far.
     const std::array<double, kFramePhaseCount>& phaseMilliseconds() const { return phaseMs_; }
 
@@ -162,6 +176,8 @@ private:
     friend class TemplatePool;
 
     GameObject* NewObject(std::string name, Transform* parent);
+    void ShapeChanged() { ++shapeClock_; }
+    void PartChanged(const GameObject& part);
     void Register(Component* c);
     void RefreshActive(GameObject& root);
     void UpdateActiveFlags(GameObject& root, std::vector<GameObject*>& activated,
@@ -239,6 +255,9 @@ private:
     Clock clock_;
     Random random_;
     uint64_t poseClock_ = 0;
+    uint64_t shapeClock_ = 0;
+    uint64_t partChanges_ = 0;
+    std::array<Ref<GameObject>, kPartChangesKept> changedParts_;  // by change number, wrapping
     int buildDepth_ = 0;
     bool inTickPhase_ = false;
     bool componentsDirty_ = false;
