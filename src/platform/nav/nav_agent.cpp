@@ -15,18 +15,6 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// std::remainder(x, 360) without the library call: the same float for every x (checked over all
-// 2^32), as subtracting 360 from |x| in (180, 540) is exact (Sterbenz) and a zero keeps the sign of x.
-float WrapDegrees(float x) {
-    if (std::fabs(x) <= 180.0f) return x;  // the quotient rounds to 0 (ties at ±180 to the even 0)
-    if (x > 180.0f && x < 540.0f) return x - 360.0f;
-    if (x < -180.0f && x > -540.0f) {
-        const float r = x + 360.0f;
-        return r == 0.0f ? -0.0f : r;
-    }
-    return std::remainder(x, 360.0f);  // NaN and the far ends
-}
-
 // Roots (every walking character) skip the parent walk; the same values either way.
 Vec3 WorldPosition(const Transform& t) { return t.parent() ? t.position() : t.localPosition(); }
 Quat WorldRotation(const Transform& t) { return t.parent() ? t.rotation() : t.localRotation(); }
@@ -201,38 +189,51 @@ void NavAgent::Step(float dt) {
     s.velocity = heading * s.currentSpeed;
 }
 
+// Turning without angles: the facing and the wanted direction as unit vectors on the ground, a turn
+// capped by rotating the facing by the frame's most (its cosine and sine kept while dt stays), and the
+// rotation about Y from the half-angle of the new facing.
 void NavAgent::Turn(Vec3 direction, float dt) {
-    if (direction.x * direction.x + direction.z * direction.z < 1e-8f) return;
+    const float wantedLength2 = direction.x * direction.x + direction.z * direction.z;
+    if (wantedLength2 < 1e-8f) return;
     State& s = state_;
     Transform& t = transform();
     const Quat rotation = WorldRotation(t);
-    if (!s.faced || !SameBits(rotation, s.facedRotation)) {
-        const Vec3 f = rotation * kForward;
-        s.faced = true;
-        s.facedRotation = rotation;
-        s.facedHeading = glm::degrees(std::atan2(f.x, f.z));
+    const Vec3 f = rotation * kForward;
+    const float facingLength2 = f.x * f.x + f.z * f.z;
+    float fx = 0, fz = 1;  // facing straight up or down counts as facing forward
+    if (facingLength2 > 1e-12f) {
+        const float k = 1.0f / std::sqrt(facingLength2);
+        fx = f.x * k;
+        fz = f.z * k;
     }
-    const float current = s.facedHeading;
-    if (!s.aimed || !SameBits(direction.x, s.aimX) || !SameBits(direction.z, s.aimZ)) {
-        s.aimed = true;
-        s.aimX = direction.x;
-        s.aimZ = direction.z;
-        s.aimHeading = glm::degrees(std::atan2(direction.x, direction.z));
+    const float w = 1.0f / std::sqrt(wantedLength2);
+    const float dx = direction.x * w, dz = direction.z * w;
+
+    const float most = std::max(angularSpeed, 0.0f) * dt;  // [deg]
+    if (!s.reach || !SameBits(most, s.reachDegrees)) {
+        const float capped = glm::radians(std::min(most, 180.0f));
+        s.reach = true;
+        s.reachDegrees = most;
+        s.reachCos = std::cos(capped);
+        s.reachSin = std::sin(capped);
     }
-    const float wanted = s.aimHeading;
-    float delta = WrapDegrees(wanted - current);
-    const float most = std::max(angularSpeed, 0.0f) * dt;
-    delta = std::clamp(delta, -most, most);
-    const float heading = current + delta;
+    float gx = dx, gz = dz;  // the new facing
+    if (fx * dx + fz * dz < s.reachCos) {
+        // Further than a frame's turn: turn the most, the short way (the positive way when opposite).
+        const float sine = (fz * dx - fx * dz < 0 ? -1.0f : 1.0f) * s.reachSin;
+        gx = fx * s.reachCos + fz * sine;
+        gz = fz * s.reachCos - fx * sine;
+    }
+    // About Y by the heading h with sin h = gx, cos h = gz: (cos h/2, 0, sin h/2, 0) ~ (1 + gz, 0, gx, 0).
+    Quat turned(1.0f + gz, 0, gx, 0);
+    if (turned.w * turned.w + turned.y * turned.y < 1e-12f) turned = Quat(0, 0, 1, 0);  // facing -z
     const bool root = t.parent() == nullptr;
-    // Facing this way already: setting the same rotation again would change nothing.
-    if (root && s.set && SameBits(heading, s.setHeading) && SameBits(rotation, s.setRotation)) return;
-    const Quat turned = glm::angleAxis(glm::radians(heading), kUp);
+    if (root && s.set && SameBits(turned, s.setTurn) && SameBits(rotation, s.setRotation)) return;
     if (root)
         t.SetLocalRotation(turned);
     else
         t.SetRotation(turned);
     s.set = root;
-    s.setHeading = heading;
+    s.setTurn = turned;
     s.setRotation = t.localRotation();
 }

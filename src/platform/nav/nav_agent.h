@@ -1,9 +1,9 @@
 // NavAgent: moves its object along a straight path on the navigation mesh, with speed, acceleration,
 // turning rate and stopping distance. Our own movement, identical on every target (no crowd module).
 // Cost: one path query per new destination (~5 µs; asking again from where the last query started,
-// for the same destination over the same mesh and areas, reuses its answer); per frame ~0.07 µs per
-// walking agent (bench_nav BM_NavAgents/5: 60 agents ~4.3 µs), two atan2 and a sincos of it, O(corners
-// left) additions, no allocation (the path lives in a fixed array of kMaxCorners corners).
+// for the same destination over the same mesh and areas, reuses its answer); per frame ~0.05 µs per
+// walking agent (bench_nav BM_NavAgents/5: 60 agents ~2.8 µs), no trigonometry while dt stays the same,
+// O(corners left) additions, no allocation (the path lives in a fixed array of kMaxCorners corners).
 #pragma once
 
 #include <array>
@@ -78,19 +78,16 @@ private:
         float remaining = 0;
         Navigation* nav = nullptr;
         int slot = -1;
-        // Turning, remembered from the last frame: most frames the object's rotation is the one set
-        // then, and it faces the same way again. Each pair is exact (one computed from the other), so
-        // a pair left over from an earlier life is still right.
-        bool faced = false;  // facedRotation and its heading about Y [deg]
-        bool set = false;    // setHeading [deg] and the rotation Turn gives a root object for it
-        bool aimed = false;  // aimHeading [deg], the heading of the direction (aimX, aimZ)
-        Quat facedRotation{1, 0, 0, 0};
-        float facedHeading = 0;
-        float setHeading = 0;
+        // Turning, remembered from the last frame. `set`: setTurn is the rotation Turn asked for and
+        // setRotation what the object got, so asking for it again would change nothing. `reach`: the
+        // cosine and sine of the most a frame may turn, for reachDegrees [deg] (one dt after another).
+        bool set = false;
+        bool reach = false;
+        Quat setTurn{1, 0, 0, 0};
         Quat setRotation{1, 0, 0, 0};
-        float aimX = 0;
-        float aimZ = 0;
-        float aimHeading = 0;
+        float reachDegrees = 0;
+        float reachCos = 1;
+        float reachSin = 0;
         // The last path query and its answer, whose corners are still in `corners`: a query is a pure
         // function of these inputs, so asking again from the same spot (a cleaner waiting for a closed
         // room asks every frame) reuses the answer instead of querying.

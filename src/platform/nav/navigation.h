@@ -1,7 +1,7 @@
 // Navigation: the walkable mesh of the current scene, its closed areas, path queries and the agents
 // moving on it. Include this one header for all of the engine's navigation.
 // Cost: the mesh is built once per scene (~15 ms for a 40 × 30 m level, allocates); a path query ~5 µs; per
-// frame O(agents), ~0.07 µs per walking agent (see nav_agent.h), no allocation once the agent list has
+// frame O(agents), ~0.05 µs per walking agent (see nav_agent.h), no allocation once the agent list has
 // grown.
 #pragma once
 
