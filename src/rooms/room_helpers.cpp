@@ -89,8 +89,12 @@ void SpawnPickupEffect(World& world, Vec3 at) {
 void SendStudentHome(Customer& student, RoomController* room) {
     const Ref<Customer> self(&student);
     RoomManager* registry = RoomManager::instance;
-    if (OrderArea* area = registry ? registry->mimgebiArea.Get() : nullptr)
+    if (OrderArea* area = registry ? registry->mimgebiArea.Get() : nullptr) {
         RemoveOne(area->shignitMyofiStudentebi, self);
+        // The entrance's "inside/capacity" shows the place freed now: a count left at full keeps a
+        // player waiting for a lesson that needs students the entrance could admit.
+        area->RefreshCapacityText();
+    }
     if (room) RemoveOne(room->students, self);
     student.leavingSchool = true;
     if (Animator* a = student.animator.Get()) {

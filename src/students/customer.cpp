@@ -197,17 +197,28 @@ void Customer::ChooseOtherRoomWithDraw(int draw) {
         archeuliRoom = Ref<RoomController>(room);
         room->students.emplace_back(this);
     }
-    if (wasvla) {
-        leavingSchool = true;
-        Walking(true);
-        SetBool("Sitting", false);
-        if (registry) SendTo(registry->leavePoint.Get());
-    }
+    if (wasvla) GoHome();
     RoomController* chosen = archeuliRoom.Get();
     if (!chosen) return;
     if (chosen->isTualet) ChooseStall(*chosen);
-    if (chosen->isCafeteria) ChooseSeat(*chosen);
-    if (chosen->isPlayground) ChooseSpot(*chosen);
+    bool placed = true;
+    if (chosen->isCafeteria) placed = ChooseSeat(*chosen);
+    if (chosen->isPlayground) placed = ChooseSpot(*chosen);
+    if (placed) return;
+    // The seat or spot its room's next-place index names is taken: with none to walk to it would
+    // stand where it is for ever, counted inside, so it goes home as when no room takes it.
+    const Ref<Customer> self(this);
+    RemoveOne(chosen->students, self);
+    archeuliRoom = nullptr;
+    wasvla = true;
+    GoHome();
+}
+
+void Customer::GoHome() {
+    leavingSchool = true;
+    Walking(true);
+    SetBool("Sitting", false);
+    if (RoomManager* registry = RoomManager::instance) SendTo(registry->leavePoint.Get());
 }
 
 void Customer::ChooseStall(RoomController& room) {
@@ -226,26 +237,28 @@ void Customer::ChooseStall(RoomController& room) {
     if (const TualetController* stall = archeuliTualet.Get()) SendTo(stall->tualeti.Get());
 }
 
-void Customer::ChooseSeat(RoomController& room) {
+bool Customer::ChooseSeat(RoomController& room) {
     Walking(true);
     if (CafeteriaController* seat = TakePlaceAt(room.cafeteriaControllers, room.dasadjomIndex)) {
         archeuliCafeteria = Ref<CafeteriaController>(seat);
         seat->Claim(*this);
     }
-    if (const CafeteriaController* seat = archeuliCafeteria.Get()) {
-        goingToCafeteria = true;
-        SendTo(seat->tefshisAsagebi.Get());
-    }
+    const CafeteriaController* seat = archeuliCafeteria.Get();
+    if (!seat) return false;
+    goingToCafeteria = true;
+    SendTo(seat->tefshisAsagebi.Get());
+    return true;
 }
 
-void Customer::ChooseSpot(RoomController& room) {
+bool Customer::ChooseSpot(RoomController& room) {
     Walking(true);
     if (PlaygroundController* spot = TakePlaceAt(room.playgroundControllers, room.satamashoIndex)) {
         archeuliPlayground = Ref<PlaygroundController>(spot);
         spot->Claim(*this);
     }
-    if (const PlaygroundController* spot = archeuliPlayground.Get()) {
-        goingtoPlayground = true;
-        SendTo(spot->satamasho.Get());
-    }
+    const PlaygroundController* spot = archeuliPlayground.Get();
+    if (!spot) return false;
+    goingtoPlayground = true;
+    SendTo(spot->satamasho.Get());
+    return true;
 }

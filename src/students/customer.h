@@ -71,7 +71,10 @@ private:
     void SetBool(const char* name, bool value);
     void Walking(bool on) { SetBool("Walking", on); }
     void ChooseStall(RoomController& room);
-    void ChooseSeat(RoomController& room);
-    void ChooseSpot(RoomController& room);
+    /// False when the place its room's index names is taken (it then has none).
+    bool ChooseSeat(RoomController& room);
+    bool ChooseSpot(RoomController& room);
+    /// Walks to the school's leave point, to be gone there.
+    void GoHome();
     friend void RegisterStudentTypes();  // OnFinishMove is called by name
 };

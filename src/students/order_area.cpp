@@ -196,26 +196,32 @@ void OrderArea::AssignPlace(Customer& student) {
         }
     }
     if (room.isTualet) AssignStall(student, room);
+    // A taken seat or spot leaves the student at the head with its room kept, as a busy stall does:
+    // admitted without one it would stand inside for ever, counted against the school's capacity.
     if (room.isCafeteria) {
-        AdmitAndPay(student, kDeskPause);
         if (CafeteriaController* seat = TakePlaceAt(room.cafeteriaControllers, room.dasadjomIndex)) {
+            AdmitAndPay(student, kDeskPause);
             student.archeuliCafeteria = Ref<CafeteriaController>(seat);
             seat->Claim(student);
         }
         if (const CafeteriaController* seat = student.archeuliCafeteria.Get()) {
             student.SendTo(seat->tefshisAsagebi.Get());
             student.goingToCafeteria = true;
+        } else {
+            RefreshCapacityText();  // it was counted before it was taken in
         }
     }
     if (room.isPlayground) {
-        AdmitAndPay(student, kDeskPause);
         if (PlaygroundController* spot = TakePlaceAt(room.playgroundControllers, room.satamashoIndex)) {
+            AdmitAndPay(student, kDeskPause);
             student.archeuliPlayground = Ref<PlaygroundController>(spot);
             spot->Claim(student);
         }
         if (const PlaygroundController* spot = student.archeuliPlayground.Get()) {
             student.SendTo(spot->satamasho.Get());
             student.goingtoPlayground = true;
+        } else {
+            RefreshCapacityText();
         }
     }
 }

@@ -1,5 +1,5 @@
 // A student sent on after a lesson walks to its stall, seat or play spot on the school's mesh, is served
-// there and walks out of the school.
+// there and walks out of the school; the entrance shows the place it freed at once.
 #include "../students/student_fixture.h"
 
 namespace student_test {
@@ -21,6 +21,9 @@ TEST_F(PlaceVisitTest, AStudentIsServedAtEachKindOfPlaceAndLeavesTheSchool) {
         Customer& s = *o->AddComponent<Customer>();
         s.agent = o->AddComponent<NavAgent>();
         const Ref<Customer> visitor(&s);
+        Entrance().shignitMyofiStudentebi.emplace_back(&s);
+        Entrance().RefreshCapacityText();
+        ASSERT_EQ(Text("Entrance/Text"), "1/8");
         s.ChooseOtherRoomWithDraw(c.draw);
         GameObject* place = Find(c.place);
         auto served = [&] {
@@ -31,6 +34,8 @@ TEST_F(PlaceVisitTest, AStudentIsServedAtEachKindOfPlaceAndLeavesTheSchool) {
         };
         ASSERT_TRUE(RunUntil(served, 15)) << c.name << ": arrives";
         ASSERT_TRUE(RunUntil([&] { return visitor && visitor->leavingSchool; }, 7)) << c.name << ": served";
+        // Nothing else refreshes the count while the students left inside wait for a lesson.
+        EXPECT_EQ(Text("Entrance/Text"), "0/8") << c.name << ": the freed place shows";
         EXPECT_TRUE(RunUntil([&] { return !visitor; }, 20)) << c.name << ": removed at the exit";
         bool taken = false;
         if (auto* stall = place->GetComponent<TualetController>()) taken = stall->isTaken;

@@ -125,6 +125,16 @@ TEST_F(ChoiceTest, OnlyTheFirstRoomOfTheKindIsAskedAndARefusalSendsTheStudentHom
         {"a messy playground (its sign shows) still takes the student", 70,
          [](World& w) { RoomOf(w, "School/Playground").Gasasuftaveblebi.emplace_back(w.Find("Mess")); },
          Went::Playground, 3},
+        {"the cafeteria's next seat already taken: home, not left standing without one", 40,
+         [](World& w) {
+             w.Find("School/Cafeteria/Seat")->GetComponent<CafeteriaController>()->isTaken = true;
+         },
+         Went::Home, 3},
+        {"the playground's next spot already taken: home", 70,
+         [](World& w) {
+             w.Find("School/Playground/Swing")->GetComponent<PlaygroundController>()->isTaken = true;
+         },
+         Went::Home, 3},
         {"no cafeteria registered: home", 40,
          [](World& w) {
              RemoveOne(RoomManager::instance->roomControllers,
@@ -141,6 +151,10 @@ TEST_F(ChoiceTest, OnlyTheFirstRoomOfTheKindIsAskedAndARefusalSendsTheStudentHom
         s.ChooseOtherRoomWithDraw(c.draw);
         EXPECT_EQ(Where(s), c.expected) << c.name;
         EXPECT_EQ(RoomManager::instance->roomControllers.size(), c.registered) << c.name;
+        if (c.expected != Went::Home) continue;
+        for (const char* room : {"School/Toilets", "School/Cafeteria", "School/Playground"})
+            EXPECT_FALSE(Contains(Room(room).students, Ref<Customer>(&s)))
+                << c.name << ": listed in " << room;
     }
 }
 

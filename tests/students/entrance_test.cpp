@@ -59,6 +59,41 @@ TEST_F(StudentTest, StandingOnTheEntrancePointAdmitsOnlyWhileAClassroomIsReady) 
     }
 }
 
+TEST_F(StudentTest, AHeadBoundForATakenSeatOrSpotWaitsForItInsteadOfStandingInside) {
+    // A room that was once messy stays on the entrance's list: the head may be sent straight there.
+    struct Case {
+        const char* room;
+        const char* place;
+    };
+    for (const Case& c : {Case{"School/Cafeteria", "School/Cafeteria/Seat"},
+                          Case{"School/Playground", "School/Playground/Swing"}}) {
+        store.DeleteAll();
+        Start();
+        FillLine();
+        RoomController& room = Room(c.room);
+        GameObject* place = Find(c.place);
+        bool* taken = place->GetComponent<CafeteriaController>()
+                          ? &place->GetComponent<CafeteriaController>()->isTaken
+                          : &place->GetComponent<PlaygroundController>()->isTaken;
+        *taken = true;
+        Customer* head = OnPoint(0);
+        head->archeuliRoom = Ref<RoomController>(&room);
+        room.students.emplace_back(head);
+        Entrance().TakeStudentIn();
+        Frames(1);
+        EXPECT_EQ(Inside(), 0) << c.room << ": not taken in without a place";
+        EXPECT_EQ(OnPoint(0), head) << c.room << ": the head keeps its place";
+        EXPECT_EQ(head->archeuliRoom.Get(), &room) << c.room << ": and its room";
+        EXPECT_EQ(Text("Entrance/Text"), "0/8") << c.room;
+        *taken = false;
+        Entrance().TakeStudentIn();
+        Frames(1);
+        EXPECT_EQ(Inside(), 1) << c.room << ": taken in once its place is free";
+        EXPECT_TRUE(head->goingToCafeteria || head->goingtoPlayground)
+            << c.room << ": on its way to the place";
+    }
+}
+
 TEST_F(StudentTest, AnAdmittedStudentWalksTheMeshToItsDeskAndSits) {
     Start();
     FillLine();
