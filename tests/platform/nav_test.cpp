@@ -597,6 +597,28 @@ TEST(NavAgent, ReenabledAgentStartsFromItsObject) {
     EXPECT_FALSE(a->hasPath());
 }
 
+TEST(NavAgent, ObjectMovedByOtherCodeMidWalkIsMeasuredFromWhereItStands) {
+    // A step starts from the distance to the corner ahead measured at the end of the last one: a move
+    // in between (back, aside, or to where the agent is about to be) must not go unnoticed.
+    for (const Vec3 shift : {Vec3(-1, 0, 0), Vec3(0, 0, 0.5f), Vec3(0.05f, 0, 0)}) {
+        SCOPED_TRACE(testing::Message() << "shift " << shift.x << ", " << shift.z);
+        Level l;
+        l.Floor(-10, -5, 10, 5);
+        NavAgent* a = l.Agent({-5, 0, 0}, 2);
+        ASSERT_TRUE(a->SetDestination({5, 0, 0}));
+        l.Frames(30);
+        ASSERT_TRUE(a->hasPath());
+        const Vec3 moved = a->transform().position() + shift;
+        a->transform().SetPosition(moved);
+        l.Frames(1);
+        const Vec3 now = a->transform().position();
+        EXPECT_LE(Flat(now, moved), 2 * kDt + 1e-4f);  // one frame at top speed, no more
+        EXPECT_NEAR(a->remainingDistance(), Flat(now, a->corner(a->cornerCount() - 1)), 1e-3f);
+        l.RunUntilArrived(a);
+        EXPECT_NEAR(Flat(a->transform().position(), {5, 0, 0}), 0, 0.01f);
+    }
+}
+
 TEST(NavAgent, StoppedAgentHoldsItsPath) {
     Level l;
     l.Floor(-10, -5, 10, 5);

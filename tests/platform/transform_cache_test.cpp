@@ -101,6 +101,11 @@ TEST_F(TransformCacheTest, EveryChangeUpTheChainReachesWhatIsReadAfterIt) {
          },
          {mid}},
         {"the middle to the scene root", [&] { mid->transform().SetParent(nullptr, true); }, {mid, leaf}},
+        {"moving and turning the middle as one change",
+         [&] {
+             mid->transform().SetLocalPositionAndRotation({1, 0, 2}, Quat(2, 0, 1, 0));
+         },
+         {leaf}},
     };
     for (const Step& s : steps) {
         s.change();
@@ -133,6 +138,14 @@ TEST_F(TransformCacheTest, PoseUnchangedSinceSeesChangesAboveAReadTransform) {
     (void)leaf->transform().position();  // other reads in between hide nothing
     root->transform().SetLocalPosition({2, 0, 0});
     EXPECT_FALSE(leaf->transform().PoseUnchangedSince(clockAtRead));
+
+    // Position and rotation set as one change: one stamp, seen below as any other change is.
+    const uint64_t beforeBoth = world.poseClock();
+    WorldPoseOf(leaf->transform());
+    root->transform().SetLocalPositionAndRotation({4, 0, 0}, Quat(0, 0, 1, 0));
+    EXPECT_EQ(world.poseClock(), beforeBoth + 1);
+    EXPECT_FALSE(leaf->transform().PoseUnchangedSince(beforeBoth));
+    EXPECT_TRUE(leaf->transform().PoseUnchangedSince(world.poseClock()));
 
     const uint64_t second = world.poseClock();
     WorldPoseOf(leaf->transform());

@@ -68,6 +68,7 @@ bool NavAgent::Plan(Vec3 from) {
     }
     s.cornerCount = count;
     s.next = 0;
+    s.ahead = false;
     s.truncated = truncated;
     s.hasPath = true;
     s.remaining = RemainingFrom(from);
@@ -84,6 +85,7 @@ void NavAgent::Stop() {
     state_.hasPath = false;
     state_.cornerCount = 0;
     state_.next = 0;
+    state_.ahead = false;
     state_.truncated = false;
     state_.velocity = Vec3(0);
     state_.currentSpeed = 0;
@@ -106,9 +108,14 @@ Vec3 NavAgent::steeringTarget() const {
 float NavAgent::RemainingFrom(Vec3 p) const {
     const State& s = state_;
     if (s.next >= s.cornerCount) return 0;
+    return RemainingWith(glm::distance(p, s.corners[static_cast<size_t>(s.next)]));
+}
+
+float NavAgent::RemainingWith(float toNext) const {
+    const State& s = state_;
     // Summed in path order as ever; only the legs between corners come from the table.
     float d = 0;
-    d += glm::distance(p, s.corners[static_cast<size_t>(s.next)]);
+    d += toNext;
     for (int i = s.next + 1; i < s.cornerCount; ++i) d += s.legs[static_cast<size_t>(i)];
     return d;
 }
@@ -122,13 +129,24 @@ void NavAgent::Step(float dt) {
     }
     Transform& t = transform();
     Vec3 pos = WorldPosition(t);
-    float remaining = RemainingFrom(pos);
+    // The distance to the corner ahead, from last frame when the object stands where the agent put it.
+    int knownAt = -1;  // the corner `known` measures to from `pos`
+    float known = 0;
+    float remaining = 0;
+    if (s.next < s.cornerCount) {
+        knownAt = s.next;
+        known = s.ahead && s.aheadNext == s.next && SameBits(pos, s.aheadFrom)
+                    ? s.aheadLength
+                    : glm::distance(pos, s.corners[static_cast<size_t>(s.next)]);
+        remaining = RemainingWith(known);
+    }
     if (s.truncated && s.next >= s.cornerCount - 1 && remaining <= kArriveSlack) {
         // The end of the kept corners, not of the path: plan the rest from here.
         const float keep = s.currentSpeed;
         if (!Plan(pos)) return;
         s.currentSpeed = keep;
         remaining = s.remaining;
+        knownAt = -1;
     }
     const float stopAt = s.truncated ? 0.0f : stoppingDistance;
     if (remaining <= stopAt + kArriveSlack) {
@@ -158,7 +176,8 @@ void NavAgent::Step(float dt) {
     Vec3 heading(0);
     while (left > 0 && s.next < s.cornerCount) {
         const Vec3 leg = s.corners[static_cast<size_t>(s.next)] - pos;
-        const float len = glm::length(leg);
+        const float len = s.next == knownAt ? known : glm::length(leg);  // distance() is length(leg)
+        knownAt = -1;
         if (len <= left) {
             pos = s.corners[static_cast<size_t>(s.next)];
             left -= len;
@@ -170,12 +189,25 @@ void NavAgent::Step(float dt) {
             left = 0;
         }
     }
-    if (t.parent())
-        t.SetPosition(pos);
-    else
-        t.SetLocalPosition(pos);
     s.remaining = std::max(0.0f, remaining - (step - left));
-    if (updateRotation) Turn(heading, dt);
+    // A root (every walking character) takes its new pose as one change.
+    const bool root = t.parent() == nullptr;
+    if (!root) t.SetPosition(pos);
+    Quat turned;
+    const bool turn = updateRotation && Turn(heading, dt, turned);
+    if (root) {
+        if (turn)
+            t.SetLocalPositionAndRotation(pos, turned);
+        else
+            t.SetLocalPosition(pos);
+    } else if (turn) {
+        t.SetRotation(turned);
+    }
+    if (turn) {
+        s.set = root;
+        s.setTurn = turned;
+        s.setRotation = t.localRotation();
+    }
 
     if (!s.truncated && s.remaining <= stoppingDistance + kArriveSlack) {
         Stop();
@@ -185,6 +217,10 @@ void NavAgent::Step(float dt) {
         const Vec3 ahead = s.corners[static_cast<size_t>(s.next)] - pos;
         const float len = glm::length(ahead);
         if (len > 1e-6f) heading = ahead / len;
+        s.ahead = true;
+        s.aheadNext = s.next;
+        s.aheadFrom = pos;
+        s.aheadLength = len;
     }
     s.velocity = heading * s.currentSpeed;
 }
@@ -192,9 +228,9 @@ void NavAgent::Step(float dt) {
 // Turning without angles: the facing and the wanted direction as unit vectors on the ground, a turn
 // capped by rotating the facing by the frame's most (its cosine and sine kept while dt stays), and the
 // rotation about Y from the half-angle of the new facing.
-void NavAgent::Turn(Vec3 direction, float dt) {
+bool NavAgent::Turn(Vec3 direction, float dt, Quat& turned) {
     const float wantedLength2 = direction.x * direction.x + direction.z * direction.z;
-    if (wantedLength2 < 1e-8f) return;
+    if (wantedLength2 < 1e-8f) return false;
     State& s = state_;
     Transform& t = transform();
     const Quat rotation = WorldRotation(t);
@@ -225,15 +261,8 @@ void NavAgent::Turn(Vec3 direction, float dt) {
         gz = fz * s.reachCos - fx * sine;
     }
     // About Y by the heading h with sin h = gx, cos h = gz: (cos h/2, 0, sin h/2, 0) ~ (1 + gz, 0, gx, 0).
-    Quat turned(1.0f + gz, 0, gx, 0);
+    turned = Quat(1.0f + gz, 0, gx, 0);
     if (turned.w * turned.w + turned.y * turned.y < 1e-12f) turned = Quat(0, 0, 1, 0);  // facing -z
     const bool root = t.parent() == nullptr;
-    if (root && s.set && SameBits(turned, s.setTurn) && SameBits(rotation, s.setRotation)) return;
-    if (root)
-        t.SetLocalRotation(turned);
-    else
-        t.SetRotation(turned);
-    s.set = root;
-    s.setTurn = turned;
-    s.setRotation = t.localRotation();
+    return !(root && s.set && SameBits(turned, s.setTurn) && SameBits(rotation, s.setRotation));
 }

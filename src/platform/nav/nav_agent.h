@@ -78,6 +78,12 @@ private:
         float remaining = 0;
         Navigation* nav = nullptr;
         int slot = -1;
+        // The distance aheadLength [m] from aheadFrom to corner aheadNext, measured at the end of the
+        // last step: the next one starts from there unless something else moved the object.
+        bool ahead = false;
+        int aheadNext = 0;
+        Vec3 aheadFrom{0};
+        float aheadLength = 0;
         // Turning, remembered from the last frame. `set`: setTurn is the rotation Turn asked for and
         // setRotation what the object got, so asking for it again would change nothing. `reach`: the
         // cosine and sine of the most a frame may turn, for reachDegrees [deg] (one dt after another).
@@ -108,8 +114,11 @@ private:
     void Step(float dt);
     bool Plan(Vec3 from);
     float RemainingFrom(Vec3 position) const;
+    /// RemainingFrom with the distance to the corner ahead already known.
+    float RemainingWith(float toNext) const;
     void Stop();
-    void Turn(Vec3 direction, float dt);
+    /// The rotation towards `direction` after this frame's turn; false when the object has it already.
+    bool Turn(Vec3 direction, float dt, Quat& turned);
 
     State state_;
 };

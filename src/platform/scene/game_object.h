@@ -34,6 +34,13 @@ public:
         localRotation_ = glm::normalize(q);
         Touch();
     }
+    /// Both at once, as one change (one stamp of the pose clock instead of two): a walking
+    /// character sets both every frame.
+    void SetLocalPositionAndRotation(Vec3 p, Quat q) {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
         Touch();
