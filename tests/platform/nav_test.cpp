@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -617,6 +618,27 @@ TEST(NavAgent, ObjectMovedByOtherCodeMidWalkIsMeasuredFromWhereItStands) {
         l.RunUntilArrived(a);
         EXPECT_NEAR(Flat(a->transform().position(), {5, 0, 0}), 0, 0.01f);
     }
+}
+
+TEST(NavAgent, BrakingSpeedSkipsTheRootOnlyWhereItCannotMatter) {
+    // Against the plain formula, bit for bit, with distances swept across where braking sets in.
+    Random random(7);
+    int capped = 0, kept = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const float target = i % 50 == 0 ? 0.0f : random.Range(0.0f, 8.0f);
+        const float accel = random.Range(1e-3f, 20.0f);
+        const float dt = random.Range(1e-4f, 0.1f);
+        const float adt = accel * dt;
+        const float edge = (target * target + 2 * target * adt) / (2 * accel);  // braking == target here
+        const float toStop = std::max(0.0f, edge * random.Range(0.98f, 1.02f));
+        const float plain = std::min(target, std::sqrt(adt * adt + 2.0f * accel * toStop) - adt);
+        const float fast = nav_detail::BrakingCap(target, accel, dt, toStop);
+        ASSERT_EQ(std::memcmp(&plain, &fast, sizeof(float)), 0)
+            << target << " " << accel << " " << dt << " " << toStop;
+        (plain < target ? capped : kept)++;
+    }
+    EXPECT_GT(capped, 1000);  // both sides of the edge were tried
+    EXPECT_GT(kept, 1000);
 }
 
 TEST(NavAgent, StoppedAgentHoldsItsPath) {

@@ -20,6 +20,16 @@ Vec3 WorldPosition(const Transform& t) { return t.parent() ? t.position() : t.lo
 Quat WorldRotation(const Transform& t) { return t.parent() ? t.rotation() : t.localRotation(); }
 }  // namespace
 
+float nav_detail::BrakingCap(float target, float accel, float dt, float toStop) {
+    const float adt = accel * dt;
+    const float square = adt * adt + 2.0f * accel * toStop;
+    // Far from the stop the braking speed is well above the top speed and needs no root: 1e-5 over
+    // (target + adt)² puts sqrt(square) - adt above target whatever the rounding, so min() keeps target.
+    const double top = static_cast<double>(target) + static_cast<double>(adt);
+    if (static_cast<double>(square) >= top * top * (1 + 1e-5)) return target;
+    return std::min(target, std::sqrt(square) - adt);
+}
+
 void NavAgent::OnEnable() {
     state_.nav = &world().GetOrCreate<Navigation>();
     state_.nav->AddAgent(*this);
@@ -162,8 +172,7 @@ void NavAgent::Step(float dt) {
     const float accel = std::max(acceleration, 1e-3f);
     float target = std::max(speed, 0.0f);
     if (autoBraking && !s.truncated) {
-        const float adt = accel * dt;
-        target = std::min(target, std::sqrt(adt * adt + 2.0f * accel * toStop) - adt);
+        target = nav_detail::BrakingCap(target, accel, dt, toStop);
     }
     if (s.currentSpeed < target)
         s.currentSpeed = std::min(target, s.currentSpeed + accel * dt);

@@ -13,6 +13,12 @@
 
 class Navigation;
 
+namespace nav_detail {
+/// min(target, v) for the braking speed v with v dt + v² / 2a = toStop (a = accel > 0, dt > 0), bit for
+/// bit, taking the root only near the stop.
+float BrakingCap(float target, float accel, float dt, float toStop);
+}  // namespace nav_detail
+
 class NavAgent : public Component {
 public:
     static constexpr int kMaxCorners =
