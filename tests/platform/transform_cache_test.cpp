@@ -156,3 +156,34 @@ TEST_F(TransformCacheTest, PoseUnchangedSinceSeesChangesAboveAReadTransform) {
 }
 
 }  // namespace
+
+TEST_F(TransformCacheTest, ChangesKeepReachingPartsReadRarelyUnderAParentReadOften) {
+    // A walking character: its root read and moved every frame, its parts read now and then, parts
+    // joining and leaving meanwhile. A change skips the parts only while none was read since.
+    GameObject* part = world.CreateObject("Part", &root->transform());
+    GameObject* pooled = world.CreateObject("Pooled", &other->transform());
+    for (int frame = 0; frame < 12; ++frame) {
+        const std::string name = "frame " + std::to_string(frame);
+        (void)root->transform().position();
+        const uint64_t stamp = world.poseClock();
+        if (frame % 3 == 0) {
+            WorldPoseOf(part->transform());
+            WorldPoseOf(leaf->transform());
+        }
+        root->transform().SetLocalPositionAndRotation({float(frame), 0, 1}, Quat(1, 0, float(frame), 0));
+        if (frame % 3 == 0) {
+            EXPECT_FALSE(part->transform().PoseUnchangedSince(stamp)) << name;
+            EXPECT_FALSE(leaf->transform().PoseUnchangedSince(stamp)) << name;
+        }
+        if (frame == 4) pooled->transform().SetParent(&root->transform(), false);  // a clean part joins
+        if (frame == 7) world.CreateObject("New", &mid->transform());
+        if (frame == 9) pooled->transform().SetParent(&other->transform(), true);
+        if (frame % 4 == 1) ExpectCurrent(leaf, name);
+        if (frame % 5 == 2) ExpectCurrent(part, name);
+        if (frame >= 4 && frame < 9) {
+            root->transform().SetLocalScale({1, 1, 2});
+            ExpectCurrent(pooled, name);
+        }
+    }
+    for (GameObject* o : {root, mid, leaf, other, part, pooled}) ExpectCurrent(o, "the end");
+}

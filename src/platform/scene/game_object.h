@@ -92,7 +92,10 @@ public:
     /// Tells the transform that its world pose was worked out now (from its and its parents' local
     /// poses), so a later change above it reaches it. O(levels up to the first one told already).
     void NotePoseRead() const {
-        for (const Transform* t = this; t && t->changeUnread_; t = t->parent_) t->changeUnread_ = false;
+        for (const Transform* t = this; t && t->changeUnread_; t = t->parent_) {
+            t->changeUnread_ = false;
+            if (t->parent_) t->parent_->childrenMarked_ = false;
+        }
     }
 
 private:
@@ -116,6 +119,10 @@ private:
     mutable bool matrixStale_ = true;  // worldMatrix_ is worked out apart: most reads need no matrix
     // A change on the way up since the last NotePoseRead(), at the world's pose clock `changedSince_`.
     mutable bool changeUnread_ = true;
+    // Every child is marked both ways (so all below are): a change need not visit them. Set by a
+    // change, cleared when a child is read; a child joins marked (each way of joining touches it).
+    // A walking character's parts are rarely read, and it changes every frame.
+    mutable bool childrenMarked_ = false;
     uint64_t changedSince_ = 0;
     /// Stamps a change of the local pose or the parent and marks the subtree.
     void Touch();

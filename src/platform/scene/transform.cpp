@@ -14,8 +14,10 @@ void Transform::MarkChanged(uint64_t stamp) {
         changedSince_ = stamp;
     }
     // Parts marked both ways are marked all the way down already.
+    if (childrenMarked_) return;
     for (Transform* child : children_)
         if (!child->stale_ || !child->changeUnread_) child->MarkChanged(stamp);
+    childrenMarked_ = true;
 }
 
 void Transform::Refresh() const {
@@ -32,6 +34,7 @@ void Transform::Refresh() const {
     }
     stale_ = false;
     matrixStale_ = true;
+    if (parent_) parent_->childrenMarked_ = false;
 }
 
 const Mat4& Transform::WorldMatrix() const {
