@@ -3,7 +3,9 @@
 // Cost: one path query per new destination (~5 µs; asking again from where the last query started,
 // for the same destination over the same mesh and areas, reuses its answer); per frame ~0.05 µs per
 // walking agent (bench_nav BM_NavAgents/5: 60 agents ~2.8 µs), no trigonometry while dt stays the same,
-// O(corners left) additions, no allocation (the path lives in a fixed array of kMaxCorners corners).
+// O(corners left) additions, one pose change (position and rotation together), one root for the
+// distance ahead and none for braking far from the stop, no allocation (the path lives in a fixed
+// array of kMaxCorners corners).
 #pragma once
 
 #include <array>
