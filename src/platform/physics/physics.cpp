@@ -45,6 +45,18 @@ bool SameVec(Vec3 v, const Collider::ShapeFields& f, size_t at) {
 }
 bool SameFloat(float v, const Collider::ShapeFields& f, size_t at) { return BitsOf(v) == BitsOf(f[at]); }
 
+// What shapeFields() gives, stored float by float into its place: the whole array built on the stack
+// and copied in wide loads stalls on the fresh stores, which cost Reshape nearly half its time.
+void StoreFields(Collider::ShapeFields& f, Vec3 center, float f3, float f4, float f5) {
+    f[0] = center.x;
+    f[1] = center.y;
+    f[2] = center.z;
+    f[3] = f3;
+    f[4] = f4;
+    f[5] = f5;
+    for (size_t i = 6; i < f.size(); ++i) f[i] = 0;
+}
+
 // Overlap along y and along `u`, the floor axis that is not the sweep axis. No branches: the outcomes
 // are too random to predict.
 inline bool OverlapsAcross(const Aabb& a, const Aabb& b, int u) {
@@ -207,22 +219,22 @@ void Physics::Reshape(uint32_t slot, uint64_t now) {
         switch (e.type) {
             case Entry::Type::Box: {
                 const auto& b = static_cast<const BoxCollider&>(*e.collider);
-                fields_[slot] = b.BoxCollider::shapeFields();
+                StoreFields(fields_[slot], b.center, b.size.x, b.size.y, b.size.z);
                 return b.BoxCollider::ShapeAt(pose);
             }
             case Entry::Type::Sphere: {
                 const auto& sp = static_cast<const SphereCollider&>(*e.collider);
-                fields_[slot] = sp.SphereCollider::shapeFields();
+                StoreFields(fields_[slot], sp.center, sp.radius, 0, 0);
                 return sp.SphereCollider::ShapeAt(pose);
             }
             case Entry::Type::Capsule: {
                 const auto& k = static_cast<const CapsuleCollider&>(*e.collider);
-                fields_[slot] = k.CapsuleCollider::shapeFields();
+                StoreFields(fields_[slot], k.center, k.radius, k.height, 0);
                 return k.CapsuleCollider::ShapeAt(pose);
             }
             case Entry::Type::Controller: {
                 const auto& k = static_cast<const CharacterController&>(*e.collider);
-                fields_[slot] = k.CharacterController::shapeFields();
+                StoreFields(fields_[slot], k.center, k.radius, k.height, 0);
                 return k.CharacterController::ShapeAt(pose);
             }
             case Entry::Type::Other:
