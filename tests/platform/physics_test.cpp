@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -1028,6 +1030,52 @@ TEST(PhysicsGeometry, OverlapTable) {
             EXPECT_TRUE(c.a.bounds().Overlaps(c.b.bounds())) << c.name << ": bounds must agree";
         }
     }
+}
+
+// The physics step trusts UprightRoundsSettled in place of RoundsOverlap wherever it settles a pair, so
+// it must never disagree, least of all at the edge of reach, where rounding decides.
+TEST(PhysicsGeometry, UprightPairsSettleAsTheFullTestDoes) {
+    auto upright = [](Vec3 center, float radius, float halfLength) {
+        WorldShape s = WorldShape::Sphere(center, radius);
+        s.kind = halfLength > 0 ? WorldShapeKind::Capsule : WorldShapeKind::Sphere;
+        s.halfLength = halfLength;
+        return s;
+    };
+    // Students side by side settle both ways without the full test.
+    const WorldShape student = upright({3, 0.65f, 4}, 0.2f, 0.25f);
+    EXPECT_EQ(UprightRoundsSettled(student, upright({3.3f, 0.65f, 4.1f}, 0.2f, 0.25f)), 1);
+    EXPECT_EQ(UprightRoundsSettled(student, upright({3.3f, 0.65f, 4.3f}, 0.2f, 0.25f)), 0);
+    WorldShape leaning = upright({3.3f, 0.65f, 4.1f}, 0.2f, 0.25f);
+    leaning.axis = glm::normalize(Vec3(0.01f, 1, 0));
+    EXPECT_EQ(UprightRoundsSettled(student, leaning), -1);
+
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    const float halfLengths[] = {0, 0.005f, 0.01f, 0.25f, 1, 9.9f, 20};
+    const float places[] = {0, 3, 60, 450, 600};
+    int settled = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const float place = places[i % 5];
+        const float ra = 0.01f + unit(rng), rb = 0.01f + unit(rng);
+        const float ha = halfLengths[rng() % 7], hb = halfLengths[rng() % 7];
+        const Vec3 a(place * (2 * unit(rng) - 1), place * unit(rng), place * (2 * unit(rng) - 1));
+        // Across: mostly within a hair of the reach; up: mostly near where the segments stop sharing height.
+        const float angle = 6.2831853f * unit(rng);
+        const float reach = (ra + rb) * (i % 3 == 0 ? 2 * unit(rng) : 1 + 1e-3f * (2 * unit(rng) - 1));
+        const float shared = ha + hb + (i % 2 ? 0.01f : ra + rb) * (2 * unit(rng) - 1);
+        const Vec3 b =
+            a + Vec3(reach * std::cos(angle), (rng() % 2 ? 1 : -1) * shared, reach * std::sin(angle));
+        WorldShape sa = upright(a, ra, ha), sb = upright(b, rb, hb);
+        if (i % 7 == 0) sb.axis = Vec3(0, -1, 0);
+        const int got = UprightRoundsSettled(sa, sb);
+        if (got < 0) continue;
+        ++settled;
+        ASSERT_EQ(got == 1, RoundsOverlap(sa, sb)) << "pair " << i;
+    }
+    EXPECT_GT(settled, 100000);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(UprightRoundsSettled(student, upright({nan, 0.65f, 4}, 0.2f, 0.25f)), -1);
+    EXPECT_EQ(UprightRoundsSettled(student, upright({3.1f, 0.65f, 4}, 0.2f, inf)), -1);
 }
 
 TEST(PhysicsGeometry, PenetrationSeparatesTheCapsule) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/math.h"
 
@@ -81,6 +82,9 @@ bool RaycastShape(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance,
 inline float ClosestSegmentSegment(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, float& s, float& t);
 /// Overlaps() of two round shapes (spheres and capsules).
 inline bool RoundsOverlap(const WorldShape& a, const WorldShape& b);
+/// RoundsOverlap(a, b) where two upright round shapes settle it from their centres: 1 touching, 0 apart,
+/// -1 unsettled (call RoundsOverlap). Never contradicts RoundsOverlap.
+inline int UprightRoundsSettled(const WorldShape& a, const WorldShape& b);
 /// The fraction along segment a–b closest to the box, and the squared distance there.
 float ClosestSegmentBox(Vec3 a, Vec3 b, const WorldShape& box, float& t);
 
@@ -126,4 +130,31 @@ inline bool RoundsOverlap(const WorldShape& a, const WorldShape& b) {
     float s, t;
     const float rr = a.radius + b.radius;
     return ClosestSegmentSegment(a.segmentA(), a.segmentB(), b.segmentA(), b.segmentB(), s, t) <= rr * rr;
+}
+
+inline int UprightRoundsSettled(const WorldShape& a, const WorldShape& b) {
+    // An axis exactly 0 across keeps every point of the segment at its centre's x and z to the bit, so
+    // the squared distance RoundsOverlap sums (x² + y² + z², in that order) differs from dx² + dz² by
+    // its y² alone. Never below it, as rounding is monotone: past the reach, apart. And when the two
+    // segments share a stretch of height, its closest points lie level up to rounding (a few
+    // hundredths of a millimetre at most within these sizes, where 1 mm is allowed): clearly inside the
+    // reach, touching. NaNs fail every test and stay unsettled.
+    if ((int(a.axis.x != 0) | int(a.axis.z != 0) | int(b.axis.x != 0) | int(b.axis.z != 0)) != 0) return -1;
+    const float dx = a.center.x - b.center.x, dz = a.center.z - b.center.z;
+    const float rr = a.radius + b.radius;
+    const float across = dx * dx + dz * dz;
+    if (across > rr * rr) return 0;
+    constexpr float kFar = 500;         // [m] coordinates past this are left to the full test
+    constexpr float kShortest = 0.01f;  // [m] segments shorter or longer (half) are left to it too
+    constexpr float kLongest = 10;
+    constexpr float kLevel = 1e-3f;  // [m] how far level the closest points may be
+    const bool clear =
+        (int(a.axis.y == 1) & int(b.axis.y == 1) & int(a.halfLength >= kShortest) &
+         int(b.halfLength >= kShortest) & int(a.halfLength <= kLongest) & int(b.halfLength <= kLongest) &
+         int(std::abs(a.center.x) <= kFar) & int(std::abs(a.center.y) <= kFar) &
+         int(std::abs(a.center.z) <= kFar) & int(std::abs(b.center.x) <= kFar) &
+         int(std::abs(b.center.y) <= kFar) & int(std::abs(b.center.z) <= kFar) & int(rr <= kFar) &
+         int(std::abs(a.center.y - b.center.y) <= a.halfLength + b.halfLength - kLevel) &
+         int(across + 10 * kLevel * kLevel + 1e-4f * rr * rr <= rr * rr)) != 0;
+    return clear ? 1 : -1;
 }

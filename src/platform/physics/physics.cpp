@@ -45,6 +45,18 @@ bool SameVec(Vec3 v, const Collider::ShapeFields& f, size_t at) {
 }
 bool SameFloat(float v, const Collider::ShapeFields& f, size_t at) { return BitsOf(v) == BitsOf(f[at]); }
 
+// What shapeFields() gives, stored float by float into its place: the whole array built on the stack
+// and copied in wide loads stalls on the fresh stores, which cost Reshape nearly half its time.
+void StoreFields(Collider::ShapeFields& f, Vec3 center, float f3, float f4, float f5) {
+    f[0] = center.x;
+    f[1] = center.y;
+    f[2] = center.z;
+    f[3] = f3;
+    f[4] = f4;
+    f[5] = f5;
+    for (size_t i = 6; i < f.size(); ++i) f[i] = 0;
+}
+
 // Overlap along y and along `u`, the floor axis that is not the sweep axis. No branches: the outcomes
 // are too random to predict.
 inline bool OverlapsAcross(const Aabb& a, const Aabb& b, int u) {
@@ -202,37 +214,42 @@ inline void Physics::UpdateShape(uint32_t slot) {
 void Physics::Reshape(uint32_t slot, uint64_t now) {
     Entry& e = entries_[slot];
     const WorldPose pose = WorldPoseOf(*e.transform);
-    // The exact type's own functions, not virtual: they inline here.
-    const WorldShape shape = [&] {
-        switch (e.type) {
-            case Entry::Type::Box: {
-                const auto& b = static_cast<const BoxCollider&>(*e.collider);
-                fields_[slot] = b.BoxCollider::shapeFields();
-                return b.BoxCollider::ShapeAt(pose);
-            }
-            case Entry::Type::Sphere: {
-                const auto& sp = static_cast<const SphereCollider&>(*e.collider);
-                fields_[slot] = sp.SphereCollider::shapeFields();
-                return sp.SphereCollider::ShapeAt(pose);
-            }
-            case Entry::Type::Capsule: {
-                const auto& k = static_cast<const CapsuleCollider&>(*e.collider);
-                fields_[slot] = k.CapsuleCollider::shapeFields();
-                return k.CapsuleCollider::ShapeAt(pose);
-            }
-            case Entry::Type::Controller: {
-                const auto& k = static_cast<const CharacterController&>(*e.collider);
-                fields_[slot] = k.CharacterController::shapeFields();
-                return k.CharacterController::ShapeAt(pose);
-            }
-            case Entry::Type::Other:
-                break;
+    // The exact type's own functions, not virtual: they inline here, and each shape stays in registers
+    // until it is stored (one built on the stack for every type stalled on its fresh stores).
+    auto place = [&](const WorldShape& shape) {
+        bounds_[slot] = shape.bounds();
+        shapes_[slot] = shape;
+    };
+    switch (e.type) {
+        case Entry::Type::Box: {
+            const auto& b = static_cast<const BoxCollider&>(*e.collider);
+            StoreFields(fields_[slot], b.center, b.size.x, b.size.y, b.size.z);
+            place(b.BoxCollider::ShapeAt(pose));
+            break;
         }
-        fields_[slot] = e.collider->shapeFields();
-        return e.collider->ShapeAt(pose);
-    }();
-    bounds_[slot] = shape.bounds();
-    shapes_[slot] = shape;
+        case Entry::Type::Sphere: {
+            const auto& sp = static_cast<const SphereCollider&>(*e.collider);
+            StoreFields(fields_[slot], sp.center, sp.radius, 0, 0);
+            place(sp.SphereCollider::ShapeAt(pose));
+            break;
+        }
+        case Entry::Type::Capsule: {
+            const auto& k = static_cast<const CapsuleCollider&>(*e.collider);
+            StoreFields(fields_[slot], k.center, k.radius, k.height, 0);
+            place(k.CapsuleCollider::ShapeAt(pose));
+            break;
+        }
+        case Entry::Type::Controller: {
+            const auto& k = static_cast<const CharacterController&>(*e.collider);
+            StoreFields(fields_[slot], k.center, k.radius, k.height, 0);
+            place(k.CharacterController::ShapeAt(pose));
+            break;
+        }
+        case Entry::Type::Other:
+            fields_[slot] = e.collider->shapeFields();
+            place(e.collider->ShapeAt(pose));
+            break;
+    }
     ++e.shapeVersion;
     e.shaped = true;
     e.shapedAt = now;
@@ -479,12 +496,20 @@ size_t Physics::CollectOpen(std::vector<Open>& open, const Aabb& b, float min, i
 }
 
 void Physics::TestPair(uint32_t a, uint32_t b) {
+    // The shapes first: they are at hand where the objects are not. Students are upright capsules, and
+    // nearly all of their pairs are settled from the centres without the full test.
+    const WorldShape& sa = shapes_[a];
+    const WorldShape& sb = shapes_[b];
+    if (sa.round() && sb.round()) {
+        const int settled = UprightRoundsSettled(sa, sb);
+        if (settled >= 0 ? settled == 0 : !RoundsOverlap(sa, sb)) return;
+    } else if (!Overlaps(sa, sb)) {
+        return;
+    }
     const GameObject& oa = *entries_[a].object;
     const GameObject& ob = *entries_[b].object;
     if (&oa == &ob || Related(oa, ob)) return;
-    const WorldShape& sa = shapes_[a];
-    const WorldShape& sb = shapes_[b];
-    if (sa.round() && sb.round() ? RoundsOverlap(sa, sb) : Overlaps(sa, sb)) fresh_.push_back(PairKey(a, b));
+    fresh_.push_back(PairKey(a, b));
 }
 
 void Physics::Diff() {

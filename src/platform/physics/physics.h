@@ -5,9 +5,11 @@
 // grids (built anew at most every 30 steps while more settle, ~15 µs); each moving collider tests the
 // filed ones near it from its own short list, found again once it leaves a 0.2 m margin, and a
 // sort-and-sweep along the longer floor axis pairs the rest. Pairs of two colliders unchanged since the
-// last step carry over. bench_physics medians: ~19 µs for 500 colliders with 60 moving triggers (was
-// 26), ~5.5 µs when nothing moves (was 9), ~12 µs for a school frame with its queries (was 16); the
-// whole school with 60 students spends ~119k instructions a frame here (was ~172k, callgrind). No
+// last step carry over. Pairs of upright capsules and spheres (students) are mostly settled from their
+// centres without the full segment test, and shapes are stored without a copy through the stack
+// (which stalled on fresh stores). bench_physics medians: ~19 µs for 500 colliders with 60 moving triggers
+// (was 26), ~5.5 µs when nothing moves (was 9), ~12 µs for a school frame with its queries (was 16); the
+// whole school with 60 students spends ~112k instructions a frame here (was ~172k, then ~119k, callgrind). No
 // allocation once its lists have grown. Queries are O(colliders), ~5–10 ns each.
 #pragma once
 
