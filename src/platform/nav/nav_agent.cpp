@@ -15,7 +15,8 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// Roots (every walking character) skip the parent walk; the same values either way.
+// Roots (every walking character) read their local pose, which is their world pose, and leave the
+// transform's kept world pose alone; the same values either way.
 Vec3 WorldPosition(const Transform& t) { return t.parent() ? t.position() : t.localPosition(); }
 Quat WorldRotation(const Transform& t) { return t.parent() ? t.rotation() : t.localRotation(); }
 }  // namespace

@@ -201,7 +201,7 @@ inline bool Physics::SameFields(const Entry& e, const Collider::ShapeFields& f) 
 inline void Physics::UpdateShape(uint32_t slot) {
     Entry& e = entries_[slot];
     // Most colliders stand still: recompute only when a transform up the chain or a field changed.
-    // A shape found current as of the clock now needs no walk up the chain until the clock moves.
+    // A shape found current as of the clock now needs no look at its transform until the clock moves.
     const uint64_t now = world_.poseClock();
     if (e.shaped && (e.shapedAt == now || e.transform->PoseUnchangedSince(e.shapedAt)) &&
         SameFields(e, fields_[slot])) {

@@ -2,8 +2,7 @@
 // Cost: a transform keeps its world pose, worked out on the first read after a change of it or of a
 // parent; a change marks the subtree below stale (stopping at parts already stale), so reads are O(1)
 // once current and a change costs O(stale-free part of the subtree): O(1) when nothing below was read
-// since the last change. Nothing here allocates except
-// creating objects, components and children lists.
+// since the last change. Nothing here allocates except creating objects, components and children lists.
 #pragma once
 
 #include <cstdint>

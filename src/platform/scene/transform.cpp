@@ -21,7 +21,8 @@ void Transform::MarkChanged(uint64_t stamp) {
 }
 
 void Transform::Refresh() const {
-    // The same sums, in the same order, as walking the parents on every read did.
+    // Each parent's matrix times the local pose, as an uncached read would compose it: the kept pose
+    // equals a fresh one to the bit.
     if (parent_) {
         if (parent_->stale_) parent_->Refresh();
         worldPosition_ = Vec3(parent_->WorldMatrix() * Vec4(localPosition_, 1));
