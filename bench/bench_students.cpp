@@ -119,6 +119,10 @@ struct School {
     }
 };
 
+// One steady frame, out of line so a profiler can count these alone:
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*SteadyFrame*' bench_students ...
+[[gnu::noinline]] void SteadyFrame(World& world) { world.Frame(kDt, kDt); }
+
 // Goal: <= 16 µs of frame logic per 1/60 s frame (1,000x real time), 0 allocations per steady frame.
 void RunSchool(benchmark::State& state, bool wholeSchool) {
     School school;
@@ -129,9 +133,18 @@ void RunSchool(benchmark::State& state, bool wholeSchool) {
     }
     // 20 s: the line is full, the mesh is built, every pool has grown to its peak.
     for (int i = 0; i < 1200; ++i) school.world.Frame(kDt, kDt);
+    const auto phaseBefore = school.world.phaseMilliseconds();
     {
         const AllocsPerIteration allocs(state);  // per frame
-        for (auto _ : state) school.world.Frame(kDt, kDt);
+        for (auto _ : state) SteadyFrame(school.world);
+    }
+    // Where a frame goes: each phase's share [µs per frame], timed by the world itself.
+    const auto& phaseAfter = school.world.phaseMilliseconds();
+    for (int p = 0; p < kFramePhaseCount; ++p) {
+        const double ms = phaseAfter[static_cast<size_t>(p)] - phaseBefore[static_cast<size_t>(p)];
+        if (ms > 0)
+            state.counters[std::string("us_") + FramePhaseName(static_cast<FramePhase>(p))] =
+                1000 * ms / static_cast<double>(state.iterations());
     }
     state.counters["students"] = static_cast<double>(state.range(0));
     state.counters["contacts"] = school.world.GetOrCreate<Physics>().contactCount();
