@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/math.h"
 
@@ -91,6 +93,12 @@ float ClosestSegmentBox(Vec3 a, Vec3 b, const WorldShape& box, float& t);
 namespace geometry_detail {
 constexpr float kTiny = 1e-12f;
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// The browser build's standard library has no std::bit_cast.
+inline uint32_t BitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
 }  // namespace geometry_detail
 
 inline float ClosestSegmentSegment(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, float& s, float& t) {
@@ -139,7 +147,11 @@ inline int UprightRoundsSettled(const WorldShape& a, const WorldShape& b) {
     // segments share a stretch of height, its closest points lie level up to rounding (a few
     // hundredths of a millimetre at most within these sizes, where 1 mm is allowed): clearly inside the
     // reach, touching. NaNs fail every test and stay unsettled.
-    if ((int(a.axis.x != 0) | int(a.axis.z != 0) | int(b.axis.x != 0) | int(b.axis.z != 0)) != 0) return -1;
+    // On the bits, without the NaN checks of a float compare: x != 0 (NaN included) exactly when some
+    // bit besides the sign is set, and y == 1 exactly when the bits are those of 1.
+    const uint32_t across0 = geometry_detail::BitsOf(a.axis.x) | geometry_detail::BitsOf(a.axis.z) |
+                             geometry_detail::BitsOf(b.axis.x) | geometry_detail::BitsOf(b.axis.z);
+    if ((across0 & 0x7fffffffu) != 0) return -1;
     const float dx = a.center.x - b.center.x, dz = a.center.z - b.center.z;
     const float rr = a.radius + b.radius;
     const float across = dx * dx + dz * dz;
@@ -149,7 +161,8 @@ inline int UprightRoundsSettled(const WorldShape& a, const WorldShape& b) {
     constexpr float kLongest = 10;
     constexpr float kLevel = 1e-3f;  // [m] how far level the closest points may be
     const bool clear =
-        (int(a.axis.y == 1) & int(b.axis.y == 1) & int(a.halfLength >= kShortest) &
+        (int(geometry_detail::BitsOf(a.axis.y) == 0x3f800000u) &
+         int(geometry_detail::BitsOf(b.axis.y) == 0x3f800000u) & int(a.halfLength >= kShortest) &
          int(b.halfLength >= kShortest) & int(a.halfLength <= kLongest) & int(b.halfLength <= kLongest) &
          int(std::abs(a.center.x) <= kFar) & int(std::abs(a.center.y) <= kFar) &
          int(std::abs(a.center.z) <= kFar) & int(std::abs(b.center.x) <= kFar) &

@@ -370,6 +370,28 @@ void Physics::SortAlongAxis() {
     }
 }
 
+// Inline where the sweep and the grid look-ups call it, as most of their pairs are settled here in a
+// few instructions. Students are upright capsules, and nearly all of their pairs are settled from the
+// centres without the full test.
+[[gnu::always_inline]] inline void Physics::TestPair(uint32_t a, uint32_t b) {
+    // The shapes first: they are at hand where the objects are not.
+    const WorldShape& sa = shapes_[a];
+    const WorldShape& sb = shapes_[b];
+    if (sa.round() && sb.round()) {
+        const int settled = UprightRoundsSettled(sa, sb);
+        if (settled > 0) AddUnlessRelated(a, b);
+        if (settled >= 0) return;
+    }
+    TestShapes(a, b);  // for two round shapes Overlaps is RoundsOverlap
+}
+
+[[gnu::always_inline]] inline void Physics::AddUnlessRelated(uint32_t a, uint32_t b) {
+    const GameObject& oa = *entries_[a].object;
+    const GameObject& ob = *entries_[b].object;
+    if (&oa == &ob || Related(oa, ob)) return;
+    fresh_.push_back(PairKey(a, b));
+}
+
 void Physics::Sweep() {
     // order_ is sorted by the minimum along the axis, so two colliders overlap along it exactly when
     // the later one starts before the earlier one ends. Solid–solid pairs never matter, so only
@@ -495,21 +517,8 @@ size_t Physics::CollectOpen(std::vector<Open>& open, const Aabb& b, float min, i
     return count;
 }
 
-void Physics::TestPair(uint32_t a, uint32_t b) {
-    // The shapes first: they are at hand where the objects are not. Students are upright capsules, and
-    // nearly all of their pairs are settled from the centres without the full test.
-    const WorldShape& sa = shapes_[a];
-    const WorldShape& sb = shapes_[b];
-    if (sa.round() && sb.round()) {
-        const int settled = UprightRoundsSettled(sa, sb);
-        if (settled >= 0 ? settled == 0 : !RoundsOverlap(sa, sb)) return;
-    } else if (!Overlaps(sa, sb)) {
-        return;
-    }
-    const GameObject& oa = *entries_[a].object;
-    const GameObject& ob = *entries_[b].object;
-    if (&oa == &ob || Related(oa, ob)) return;
-    fresh_.push_back(PairKey(a, b));
+void Physics::TestShapes(uint32_t a, uint32_t b) {
+    if (Overlaps(shapes_[a], shapes_[b])) AddUnlessRelated(a, b);
 }
 
 void Physics::Diff() {

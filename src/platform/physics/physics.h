@@ -131,6 +131,8 @@ private:
     size_t CollectOpen(std::vector<Open>& open, const Aabb& b, float min, int across, uint32_t* found,
                        size_t count);
     void TestPair(uint32_t a, uint32_t b);
+    void TestShapes(uint32_t a, uint32_t b);  // the full test, out of line
+    void AddUnlessRelated(uint32_t a, uint32_t b);
     void Diff();
     void Deliver(const Event& e);
     void Notify(GameObject& receiver, Collider& other, bool enter);
