@@ -198,13 +198,17 @@ inline bool Physics::SameFields(const Entry& e, const Collider::ShapeFields& f) 
     return SameFloats(e.collider->shapeFields(), f);
 }
 
-inline void Physics::UpdateShape(uint32_t slot) {
-    Entry& e = entries_[slot];
+inline bool Physics::ShapeCurrent(const Entry& e, const Collider::ShapeFields& fields, uint64_t now) {
     // Most colliders stand still: recompute only when a transform up the chain or a field changed.
     // A shape found current as of the clock now needs no look at its transform until the clock moves.
+    return e.shaped && (e.shapedAt == now || e.transform->PoseUnchangedSince(e.shapedAt)) &&
+           SameFields(e, fields);
+}
+
+inline void Physics::UpdateShape(uint32_t slot) {
+    Entry& e = entries_[slot];
     const uint64_t now = world_.poseClock();
-    if (e.shaped && (e.shapedAt == now || e.transform->PoseUnchangedSince(e.shapedAt)) &&
-        SameFields(e, fields_[slot])) {
+    if (ShapeCurrent(e, fields_[slot], now)) {
         e.shapedAt = now;
         return;
     }
@@ -272,36 +276,48 @@ void Physics::RefreshShapes() {
     float sum[3] = {0, 0, 0}, sumSq[3] = {0, 0, 0};
     int active = 0;
     int settled = 0;  // still long enough to join the grids, not in them yet
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        e.active = false;
-        e.still = false;
-        const bool wasActive = std::exchange(e.wasActive, false);
-        const bool inGrid = std::exchange(e.inGrid, false);  // stays only while still
-        if (e.state == Entry::State::Dead && !e.release) {
+    // The clock and the list at hand in locals: the flags stored below are bytes, which the compiler
+    // must assume alias everything, so it would load both afresh for every entry.
+    uint64_t now = world_.poseClock();
+    Entry* entries = entries_.data();
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entry& e = entries[i];
+        const bool live = e.state == Entry::State::Live;
+        // Out of this step unless live, enabled and active; then not still, nor in the grids.
+        if (!live || !e.collider->enabled() || !e.object->activeInHierarchy()) {
+            e.active = e.still = e.wasActive = e.inGrid = false;
+            if (live || e.state != Entry::State::Dead || e.release) continue;
             e.release = true;
             ++releasing_;
             // The stand-in dies now, so it reads as destroyed; its memory lasts until the frame ends.
-            if (GameObject* g = std::exchange(e.ghostObject, nullptr)) world_.DestroyImmediate(g);
+            if (GameObject* g = std::exchange(e.ghostObject, nullptr)) {
+                world_.DestroyImmediate(g);
+                now = world_.poseClock();
+                entries = entries_.data();
+            }
             continue;
         }
-        if (e.state != Entry::State::Live) continue;
-        const Collider& c = *e.collider;
-        if (!c.enabled() || !e.object->activeInHierarchy()) continue;
+        const bool trigger = e.collider->isTrigger;
+        if (ShapeCurrent(e, fields_[i], now))
+            e.shapedAt = now;
+        else
+            Reshape(static_cast<uint32_t>(i), now);
+        const bool still =
+            e.wasActive && trigger == e.wasTrigger && e.shapeVersion == e.steppedVersion && !e.retest;
+        const bool inGrid = e.inGrid;  // stays only while still
         e.active = true;
-        e.trigger = c.isTrigger;
-        UpdateShape(static_cast<uint32_t>(i));
-        e.still = wasActive && e.trigger == e.wasTrigger && e.shapeVersion == e.steppedVersion && !e.retest;
-        if (!e.still) {
+        e.trigger = trigger;
+        e.still = still;
+        e.inGrid = still && inGrid;
+        if (!still) {
             e.stillSteps = 0;  // out of the grids, if it was in them: the sweep takes it from now on
-        } else if (inGrid) {
-            e.inGrid = true;
-        } else {
+        } else if (!inGrid) {
             e.stillSteps = std::min<uint16_t>(e.stillSteps + 1, kSettleSteps);
             settled += e.stillSteps == kSettleSteps;
         }
         e.wasActive = true;
-        e.wasTrigger = e.trigger;
+        e.wasTrigger = trigger;
         e.steppedVersion = e.shapeVersion;
         e.retest = false;
         if (!checkAxis) continue;

@@ -122,6 +122,7 @@ private:
     /// Brings shapes_[slot] and bounds_[slot] up to the collider's pose and fields now. Colliders whose
     /// transforms did not change keep their shape without a look at their pose.
     void UpdateShape(uint32_t slot);
+    static bool ShapeCurrent(const Entry& e, const Collider::ShapeFields& fields, uint64_t now);
     void Reshape(uint32_t slot, uint64_t now);
     void RefreshShapes();
     void BuildGrids();
