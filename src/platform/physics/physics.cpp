@@ -365,25 +365,59 @@ void Physics::BuildGrids() {
 void Physics::SortAlongAxis() {
     while (order_.size() < entries_.size())
         order_.push_back({kUnsorted, static_cast<uint32_t>(order_.size()), false, false, false});
-    for (SortKey& k : order_) {
-        const Entry& e = entries_[k.slot];
-        k.min = e.active ? bounds_[k.slot].min[axis_] : kUnsorted;
+    SortKey* order = order_.data();
+    const size_t n = order_.size();
+    const Entry* entries = entries_.data();
+    const Aabb* bounds = bounds_.data();
+    const int axis = axis_;
+    auto refresh = [&](SortKey& k) {
+        const Entry& e = entries[k.slot];
+        k.min = e.active ? bounds[k.slot].min[axis] : kUnsorted;
         k.trigger = e.trigger;
         k.still = e.still;
         k.grid = e.inGrid;
-    }
+    };
     auto less = [](const SortKey& a, const SortKey& b) { return a.min < b.min; };
     if (std::exchange(resort_, false)) {
+        for (size_t i = 0; i < n; ++i) refresh(order[i]);
         std::sort(order_.begin(), order_.end(), less);
         return;
     }
-    // Insertion sort: the order from the last step is nearly right, so this is close to linear.
-    for (size_t i = 1; i < order_.size(); ++i) {
-        const SortKey k = order_[i];
+    // Insertion sort: the order from the last step is nearly right, so this is close to linear. Each
+    // key is brought up to date as its turn comes; those before it are already.
+    for (size_t i = 0; i < n; ++i) {
+        SortKey k = order[i];
+        refresh(k);
         size_t j = i;
-        for (; j > 0 && less(k, order_[j - 1]); --j) order_[j] = order_[j - 1];
-        order_[j] = k;
+        for (; j > 0 && less(k, order[j - 1]); --j) order[j] = order[j - 1];
+        order[j] = k;
     }
+}
+
+[[gnu::always_inline]] inline size_t Physics::CollectOpen(std::vector<Open>& open, const Aabb& b, float min,
+                                                          int across, uint32_t* found, size_t count) {
+    // Drops what ended before `min` (it cannot touch anything later); what stays overlaps along the
+    // sweep axis, so only the other two need a look.
+    // Up to the first that ended nothing moves; from there on, what stays closes up the gaps.
+    const size_t n = open.size();
+    size_t k = 0;
+    for (; k < n; ++k) {
+        const Open& o = open[k];
+        if (o.max < min) break;
+        found[count] = o.slot;
+        count += size_t(OverlapsAcross(b, o.minY, o.maxY, o.minU, o.maxU, across));
+    }
+    size_t keep = k;
+    for (; k < n; ++k) {
+        const Open o = open[k];
+        const bool stays = o.max >= min;
+        open[keep] = o;
+        keep += stays;
+        found[count] = o.slot;
+        count += size_t(stays) & size_t(OverlapsAcross(b, o.minY, o.maxY, o.minU, o.maxU, across));
+    }
+    open.resize(keep);
+    return count;
 }
 
 // Inline where the sweep and the grid look-ups call it, as most of their pairs are settled here in a
@@ -505,32 +539,6 @@ void Physics::LookUpStill(uint32_t slot, bool trigger, const Aabb& b) {
         else
             TestPair(slot, other);
     }
-}
-
-size_t Physics::CollectOpen(std::vector<Open>& open, const Aabb& b, float min, int across, uint32_t* found,
-                            size_t count) {
-    // Drops what ended before `min` (it cannot touch anything later); what stays overlaps along the
-    // sweep axis, so only the other two need a look.
-    // Up to the first that ended nothing moves; from there on, what stays closes up the gaps.
-    const size_t n = open.size();
-    size_t k = 0;
-    for (; k < n; ++k) {
-        const Open& o = open[k];
-        if (o.max < min) break;
-        found[count] = o.slot;
-        count += size_t(OverlapsAcross(b, o.minY, o.maxY, o.minU, o.maxU, across));
-    }
-    size_t keep = k;
-    for (; k < n; ++k) {
-        const Open o = open[k];
-        const bool stays = o.max >= min;
-        open[keep] = o;
-        keep += stays;
-        found[count] = o.slot;
-        count += size_t(stays) & size_t(OverlapsAcross(b, o.minY, o.maxY, o.minU, o.maxU, across));
-    }
-    open.resize(keep);
-    return count;
 }
 
 void Physics::TestShapes(uint32_t a, uint32_t b) {
