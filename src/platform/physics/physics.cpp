@@ -442,6 +442,43 @@ void Physics::SortAlongAxis() {
     fresh_.push_back(PairKey(a, b));
 }
 
+// Inline in the sweep, its one caller.
+[[gnu::always_inline]] inline void Physics::LookUpStill(uint32_t slot, bool trigger, const Aabb& b) {
+    if (nearStill_.size() < entries_.size()) nearStill_.resize(entries_.size());
+    NearStill& near = nearStill_[slot];
+    const bool inside = (int(near.reach.min.x <= b.min.x) & int(near.reach.min.y <= b.min.y) &
+                         int(near.reach.min.z <= b.min.z) & int(b.max.x <= near.reach.max.x) &
+                         int(b.max.y <= near.reach.max.y) & int(b.max.z <= near.reach.max.z)) != 0;
+    if (near.epoch != nearEpoch_ || near.trigger != trigger || !inside) {
+        if (near_.size() > kNearRoom / 2) {  // what is in it is mostly outgrown: start over
+            near_.clear();
+            ++nearEpoch_;
+        }
+        near.reach = b.Expanded(kNearMargin);
+        near.first = static_cast<uint32_t>(near_.size());
+        near.epoch = nearEpoch_;
+        near.trigger = trigger;
+        auto keep = [&](uint32_t other) { near_.push_back(other); };
+        stillTriggers_.ForEachOverlapping(near.reach, keep);
+        if (trigger) stillSolids_.ForEachOverlapping(near.reach, keep);
+        near.count = static_cast<uint32_t>(near_.size()) - near.first;
+    }
+    // The same pairs the sweep would have found, each tested the same way round: a trigger and a solid
+    // with the trigger first, two triggers with the later in order_ first.
+    const uint32_t place = placeOf_[slot];
+    for (uint32_t i = near.first, end = near.first + near.count; i < end; ++i) {
+        const uint32_t other = near_[i];
+        const Entry& e = entries_[other];
+        if (!e.inGrid || !bounds_[other].Overlaps(b)) continue;  // not in the grid: the sweep has it
+        if (!e.trigger)
+            TestPair(slot, other);
+        else if (!trigger || place < placeOf_[other])
+            TestPair(other, slot);
+        else
+            TestPair(slot, other);
+    }
+}
+
 void Physics::Sweep() {
     // order_ is sorted by the minimum along the axis, so two colliders overlap along it exactly when
     // the later one starts before the earlier one ends. Solid–solid pairs never matter, so only
@@ -502,42 +539,6 @@ void Physics::Sweep() {
         }
         for (size_t i = 0; i < count; ++i) TestPair(slot, found[i]);
         own.push_back(self);
-    }
-}
-
-void Physics::LookUpStill(uint32_t slot, bool trigger, const Aabb& b) {
-    if (nearStill_.size() < entries_.size()) nearStill_.resize(entries_.size());
-    NearStill& near = nearStill_[slot];
-    const bool inside = (int(near.reach.min.x <= b.min.x) & int(near.reach.min.y <= b.min.y) &
-                         int(near.reach.min.z <= b.min.z) & int(b.max.x <= near.reach.max.x) &
-                         int(b.max.y <= near.reach.max.y) & int(b.max.z <= near.reach.max.z)) != 0;
-    if (near.epoch != nearEpoch_ || near.trigger != trigger || !inside) {
-        if (near_.size() > kNearRoom / 2) {  // what is in it is mostly outgrown: start over
-            near_.clear();
-            ++nearEpoch_;
-        }
-        near.reach = b.Expanded(kNearMargin);
-        near.first = static_cast<uint32_t>(near_.size());
-        near.epoch = nearEpoch_;
-        near.trigger = trigger;
-        auto keep = [&](uint32_t other) { near_.push_back(other); };
-        stillTriggers_.ForEachOverlapping(near.reach, keep);
-        if (trigger) stillSolids_.ForEachOverlapping(near.reach, keep);
-        near.count = static_cast<uint32_t>(near_.size()) - near.first;
-    }
-    // The same pairs the sweep would have found, each tested the same way round: a trigger and a solid
-    // with the trigger first, two triggers with the later in order_ first.
-    const uint32_t place = placeOf_[slot];
-    for (uint32_t i = near.first, end = near.first + near.count; i < end; ++i) {
-        const uint32_t other = near_[i];
-        const Entry& e = entries_[other];
-        if (!e.inGrid || !bounds_[other].Overlaps(b)) continue;  // not in the grid: the sweep has it
-        if (!e.trigger)
-            TestPair(slot, other);
-        else if (!trigger || place < placeOf_[other])
-            TestPair(other, slot);
-        else
-            TestPair(slot, other);
     }
 }
 
