@@ -688,6 +688,86 @@ TEST(PhysicsContacts, SettledCollidersShowEveryChange) {
     }
 }
 
+// The sweep keeps the colliders outside the still grids in an order of their own and places each among
+// the grid members by its key. A turn of the sweep axis (which sorts everything anew), members joining
+// and leaving the grids, and a NaN position (which leaves the order unsorted for a while) must all
+// leave the contacts as an all-pairs test finds them.
+TEST(PhysicsContacts, GridMembersKeepTheirPlaceThroughAxisTurnsAndNaN) {
+    using Touching = std::set<std::pair<const Collider*, const Collider*>>;
+    struct Hearer : Component {
+        Touching* touching = nullptr;
+        void OnTriggerEnter(Collider& other) override {
+            EXPECT_TRUE(touching->insert({GetComponent<Collider>(), &other}).second) << "entered twice";
+        }
+        void OnTriggerExit(Collider& other) override {
+            EXPECT_EQ(touching->erase({GetComponent<Collider>(), &other}), 1u) << "left without entering";
+        }
+    };
+    std::mt19937 rng(5);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    World world;
+    world.GetOrCreate<Physics>();
+    Touching touching;
+    std::vector<Collider*> colliders;
+    auto add = [&](Vec3 at, int i) {
+        GameObject* o = world.CreateObject("O" + std::to_string(i));
+        o->transform().SetLocalPosition(at);
+        Collider* c;
+        if (i % 2 == 0) {
+            auto* sp = o->AddComponent<SphereCollider>();
+            sp->radius = uniform(0.3f, 1.2f);
+            c = sp;
+        } else {
+            auto* k = o->AddComponent<CapsuleCollider>();
+            k->radius = uniform(0.2f, 0.5f);
+            c = k;
+        }
+        c->isTrigger = i % 3 != 0;
+        o->AddComponent<Hearer>()->touching = &touching;
+        colliders.push_back(c);
+        return o;
+    };
+    // Wide along x; the spreaders, parked along x too, later spread far along z and turn the axis.
+    // Keys tie on purpose: many stand at the same x.
+    for (int i = 0; i < 60; ++i) add({std::round(uniform(-20, 20)), 0, uniform(-2, 2)}, i);
+    std::vector<GameObject*> spreaders, walkers;
+    for (int i = 0; i < 30; ++i)
+        spreaders.push_back(add({std::round(uniform(-20, 20)), 0, uniform(-2, 2)}, 60 + i));
+    for (int i = 0; i < 8; ++i) walkers.push_back(add({0, 0, 0}, 90 + i));
+    auto expected = [&] {
+        Touching out;
+        for (const Collider* a : colliders)
+            for (const Collider* b : colliders) {
+                if (a == b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+                if ((!a->isTrigger && !b->isTrigger) || !Overlaps(a->worldShape(), b->worldShape())) continue;
+                if (a->isTrigger || b->isTrigger) out.insert({a, b});
+            }
+        return out;
+    };
+    auto spread = [&](bool alongZ) {
+        for (GameObject* o : spreaders)
+            MoveTo(o, alongZ ? Vec3(uniform(-3, 3), 0, std::round(uniform(-60, 60)))
+                             : Vec3(std::round(uniform(-20, 20)), 0, uniform(-2, 2)));
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int frame = 0; frame < 400; ++frame) {
+        const float t = 0.1f * static_cast<float>(frame);
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            const float phase = static_cast<float>(i);
+            MoveTo(walkers[i], {18 * std::sin(0.2f * t + phase), 0, 2 * std::cos(0.5f * t + phase)});
+        }
+        if (frame == 100) spread(true);   // the axis turns to z at its next check
+        if (frame == 250) spread(false);  // and back
+        if (frame >= 300 && frame < 310) MoveTo(walkers[0], {nan, 0, 0});
+        if (frame == 320) colliders[7]->SetEnabled(false);  // a grid member leaves and comes back
+        if (frame == 330) colliders[7]->SetEnabled(true);
+        world.Frame(0.1f, 0.1f);
+        // A NaN shape touches nothing, but the sort does not know where to put it: wait until it is gone.
+        if (frame >= 300 && frame < 311) continue;
+        ASSERT_EQ(touching, expected()) << "frame " << frame;
+    }
+}
+
 // --- queries -------------------------------------------------------------------------------------
 
 struct QueryScene : Scene {

@@ -84,6 +84,9 @@ Physics::Physics(World& world) : world_(world) {
     fields_.reserve(kStart);
     bounds_.reserve(kStart);
     order_.reserve(kStart);
+    gridOrder_.reserve(kStart);
+    all_.reserve(kStart);
+    rank_.reserve(kStart);
     openMoving_.reserve(kStart);
     openStill_.reserve(kStart);
     contacts_.reserve(kStart);
@@ -279,6 +282,7 @@ void Physics::RefreshShapes() {
     // The clock and the list at hand in locals: the flags stored below are bytes, which the compiler
     // must assume alias everything, so it would load both afresh for every entry.
     uint64_t now = world_.poseClock();
+    bool regroup = false;  // one left the grids
     Entry* entries = entries_.data();
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -286,6 +290,7 @@ void Physics::RefreshShapes() {
         const bool live = e.state == Entry::State::Live;
         // Out of this step unless live, enabled and active; then not still, nor in the grids.
         if (!live || !e.collider->enabled() || !e.object->activeInHierarchy()) {
+            regroup |= e.inGrid;
             e.active = e.still = e.wasActive = e.inGrid = false;
             if (live || e.state != Entry::State::Dead || e.release) continue;
             e.release = true;
@@ -303,15 +308,17 @@ void Physics::RefreshShapes() {
             e.shapedAt = now;
         else
             Reshape(static_cast<uint32_t>(i), now);
-        const bool still =
-            e.wasActive && trigger == e.wasTrigger && e.shapeVersion == e.steppedVersion && !e.retest;
+        const bool still = (int(e.wasActive) & int(trigger == e.wasTrigger) &
+                            int(e.shapeVersion == e.steppedVersion) & int(!e.retest)) != 0;
         const bool inGrid = e.inGrid;  // stays only while still
         e.active = true;
         e.trigger = trigger;
         e.still = still;
-        e.inGrid = still && inGrid;
         if (!still) {
-            e.stillSteps = 0;  // out of the grids, if it was in them: the sweep takes it from now on
+            // Out of the grids, if it was in them: the sweep takes it from now on.
+            regroup |= inGrid;
+            e.inGrid = false;
+            e.stillSteps = 0;
         } else if (!inGrid) {
             e.stillSteps = std::min<uint16_t>(e.stillSteps + 1, kSettleSteps);
             settled += e.stillSteps == kSettleSteps;
@@ -328,6 +335,7 @@ void Physics::RefreshShapes() {
             sumSq[k] += mid * mid;
         }
     }
+    regroup_ |= regroup;
     if (++stepsSinceGrids_ >= kStepsBetweenGrids && settled > 0) BuildGrids();
     // Sweep along the wider of the two; switch only when the other is clearly wider.
     if (checkAxis && active > 1) {
@@ -354,6 +362,7 @@ void Physics::BuildGrids() {
             const bool finite = std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
                                 std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
             if (!finite) continue;  // left to the sweep, which knows what to make of it
+            regroup_ |= !e.inGrid;
             e.inGrid = true;
             e.stillSteps = 0;
             gridMembers_.push_back({b, i});
@@ -362,35 +371,99 @@ void Physics::BuildGrids() {
     }
 }
 
+// All slots stand in one order by their keys, as one list sorted anew each step from the last step's
+// order would have them (ties keep their order; the sweep takes pairs of triggers the way round it
+// finds them). The order is kept in two parts: order_, the slots outside the grids, and gridOrder_,
+// the grid members, whose keys do not change while they stay in; rank_ tells where the two interleave.
+// A step with no change of membership sorts and places only order_.
 void Physics::SortAlongAxis() {
-    while (order_.size() < entries_.size())
-        order_.push_back({kUnsorted, static_cast<uint32_t>(order_.size()), false, false, false});
+    while (rank_.size() < entries_.size()) {  // new slots join at the end
+        order_.push_back({kUnsorted, static_cast<uint32_t>(rank_.size()), false, false, false});
+        rank_.push_back(static_cast<uint32_t>(gridOrder_.size()));
+    }
     SortKey* order = order_.data();
     const size_t n = order_.size();
     const Entry* entries = entries_.data();
     const Aabb* bounds = bounds_.data();
     const int axis = axis_;
-    auto refresh = [&](SortKey& k) {
-        const Entry& e = entries[k.slot];
-        k.min = e.active ? bounds[k.slot].min[axis] : kUnsorted;
-        k.trigger = e.trigger;
-        k.still = e.still;
-        k.grid = e.inGrid;
-    };
-    auto less = [](const SortKey& a, const SortKey& b) { return a.min < b.min; };
-    if (std::exchange(resort_, false)) {
-        for (size_t i = 0; i < n; ++i) refresh(order[i]);
-        std::sort(order_.begin(), order_.end(), less);
+    bool unordered = false;  // a NaN key: only the sort of the whole order gives the same order then
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t slot = order[i].slot;
+        const Entry& e = entries[slot];
+        const float min = e.active ? bounds[slot].min[axis] : kUnsorted;
+        order[i] = {min, slot, e.trigger, e.still, e.inGrid};
+        unordered |= min != min;
+    }
+    if (resort_ || regroup_ || unordered || gridUnsorted_) {
+        SortAll();
         return;
     }
-    // Insertion sort: the order from the last step is nearly right, so this is close to linear. Each
-    // key is brought up to date as its turn comes; those before it are already.
-    for (size_t i = 0; i < n; ++i) {
-        SortKey k = order[i];
-        refresh(k);
+    // Insertion sort: the order from the last step is nearly right, so this is close to linear.
+    auto less = [](const SortKey& a, const SortKey& b) { return a.min < b.min; };
+    for (size_t i = 1; i < n; ++i) {
+        const SortKey k = order[i];
         size_t j = i;
         for (; j > 0 && less(k, order[j - 1]); --j) order[j] = order[j - 1];
         order[j] = k;
+    }
+    // Each one's place among the grid members: past those of smaller keys, before those of larger,
+    // and among those of the same key where it stood. Its last place is nearly right too.
+    const SortKey* grid = gridOrder_.data();
+    const uint32_t members = static_cast<uint32_t>(gridOrder_.size());
+    uint32_t* rank = rank_.data();
+    for (size_t i = 0; i < n; ++i) {
+        const SortKey k = order[i];
+        uint32_t r = rank[k.slot];
+        while (r > 0 && k.min < grid[r - 1].min) --r;
+        while (r < members && grid[r].min < k.min) ++r;
+        rank[k.slot] = r;
+    }
+}
+
+inline void Physics::RefreshKey(SortKey& k) const {
+    const Entry& e = entries_[k.slot];
+    k.min = e.active ? bounds_[k.slot].min[axis_] : kUnsorted;
+    k.trigger = e.trigger;
+    k.still = e.still;
+    k.grid = e.inGrid;
+}
+
+void Physics::SortAll() {
+    // The whole order as of the last step, then sorted and parted anew.
+    all_.clear();
+    const SortKey* grid = gridOrder_.data();
+    size_t g = 0;
+    for (const SortKey& k : order_) {
+        for (; g < rank_[k.slot]; ++g) all_.push_back(grid[g]);
+        all_.push_back(k);
+    }
+    for (; g < gridOrder_.size(); ++g) all_.push_back(grid[g]);
+    for (SortKey& k : all_) RefreshKey(k);
+    auto less = [](const SortKey& a, const SortKey& b) { return a.min < b.min; };
+    if (std::exchange(resort_, false)) {
+        std::sort(all_.begin(), all_.end(), less);
+    } else {
+        for (size_t i = 1; i < all_.size(); ++i) {
+            const SortKey k = all_[i];
+            size_t j = i;
+            for (; j > 0 && less(k, all_[j - 1]); --j) all_[j] = all_[j - 1];
+            all_[j] = k;
+        }
+    }
+    order_.clear();
+    gridOrder_.clear();
+    regroup_ = false;
+    gridUnsorted_ = false;
+    for (const SortKey& k : all_) {
+        rank_[k.slot] = static_cast<uint32_t>(gridOrder_.size());
+        if (!k.grid) {
+            order_.push_back(k);
+            continue;
+        }
+        // Grid members' keys are finite, but a NaN elsewhere leaves the order unsorted: placing by
+        // keys then fails, and the whole order is sorted each step until it is sorted again.
+        if (!gridOrder_.empty() && !(gridOrder_.back().min <= k.min)) gridUnsorted_ = true;
+        gridOrder_.push_back(k);
     }
 }
 
@@ -464,15 +537,16 @@ void Physics::SortAlongAxis() {
         near.count = static_cast<uint32_t>(near_.size()) - near.first;
     }
     // The same pairs the sweep would have found, each tested the same way round: a trigger and a solid
-    // with the trigger first, two triggers with the later in order_ first.
-    const uint32_t place = placeOf_[slot];
+    // with the trigger first, two triggers with the later in the order first. This one (outside the
+    // grids) comes before a grid member when no more members than the member's own index precede it.
+    const uint32_t place = rank_[slot];
     for (uint32_t i = near.first, end = near.first + near.count; i < end; ++i) {
         const uint32_t other = near_[i];
         const Entry& e = entries_[other];
         if (!e.inGrid || !bounds_[other].Overlaps(b)) continue;  // not in the grid: the sweep has it
         if (!e.trigger)
             TestPair(slot, other);
-        else if (!trigger || place < placeOf_[other])
+        else if (!trigger || place <= rank_[other])
             TestPair(other, slot);
         else
             TestPair(slot, other);
@@ -495,21 +569,18 @@ void Physics::Sweep() {
     const size_t n = order_.size();
     if (nextMovingSolid_.size() < n + 1) nextMovingSolid_.resize(n + 1);
     if (nextSolid_.size() < n + 1) nextSolid_.resize(n + 1);
-    if (placeOf_.size() < n) placeOf_.resize(n);
     uint32_t* nextMovingSolid = nextMovingSolid_.data();
     uint32_t* nextSolid = nextSolid_.data();
     nextMovingSolid[n] = nextSolid[n] = static_cast<uint32_t>(n);
     for (size_t pos = n; pos-- > 0;) {
         const SortKey k = order_[pos];
-        placeOf_[k.slot] = static_cast<uint32_t>(pos);
-        const bool solid = k.min != kUnsorted && !k.trigger && !k.grid;
+        const bool solid = k.min != kUnsorted && !k.trigger;
         nextSolid[pos] = solid ? static_cast<uint32_t>(pos) : nextSolid[pos + 1];
         nextMovingSolid[pos] = solid && !k.still ? static_cast<uint32_t>(pos) : nextMovingSolid[pos + 1];
     }
     for (size_t pos = 0; pos < n; ++pos) {
         const SortKey k = order_[pos];
         if (k.min == kUnsorted) break;
-        if (k.grid) continue;
         const uint32_t slot = k.slot;
         const Aabb& b = bounds_[slot];
         const float max = b.max[axis_];

@@ -127,6 +127,8 @@ private:
     void RefreshShapes();
     void BuildGrids();
     void SortAlongAxis();
+    void RefreshKey(SortKey& k) const;
+    void SortAll();
     void Sweep();
     void LookUpStill(uint32_t slot, bool trigger, const Aabb& b);
     size_t CollectOpen(std::vector<Open>& open, const Aabb& b, float min, int across, uint32_t* found,
@@ -152,10 +154,17 @@ private:
     std::vector<Collider::ShapeFields> fields_;  // what shapes_ were made from besides the pose
     std::vector<Aabb> bounds_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<SortKey> order_;                // every slot, sorted by its bounds' minimum along axis_
+    // Every slot in one order by its bounds' minimum along axis_ (see SortAlongAxis): those outside
+    // the grids, the grid members, and for each slot how many grid members come before it (for a
+    // member, its own index among them).
+    std::vector<SortKey> order_, gridOrder_;
+    std::vector<uint32_t> rank_;                // by slot
+    std::vector<SortKey> all_;                  // SortAll's scratch
+    bool regroup_ = false;                      // a slot joined or left the grids since the last sort
+    bool gridUnsorted_ = false;                 // gridOrder_'s keys are out of order (after a NaN key)
     std::vector<Open> openMoving_, openStill_;  // triggers and solids, apart by whether they are still
     std::vector<uint32_t> candidates_;
-    std::vector<uint32_t> nextMovingSolid_, nextSolid_, placeOf_;  // the sweep's scratch
+    std::vector<uint32_t> nextMovingSolid_, nextSolid_;  // the sweep's scratch
     StillGrid stillTriggers_, stillSolids_;
     std::vector<StillGrid::Member> gridMembers_;  // BuildGrids' scratch
     std::vector<NearStill> nearStill_;            // by slot
