@@ -768,6 +768,85 @@ TEST(PhysicsContacts, GridMembersKeepTheirPlaceThroughAxisTurnsAndNaN) {
     }
 }
 
+// Two triggers are tested the later in the sweep's order first, and the full test of two capsules can
+// round the other way when swapped, right at the edge of reach. A walker that crosses a grid member's
+// place in the order must be tested the new way round: here it ends at a spot where the two ways
+// disagree, and the contact must be the one the later-first test gives.
+TEST(PhysicsContacts, TriggersCrossingAGridMemberAreTestedTheLaterFirst) {
+    World world;
+    world.GetOrCreate<Physics>();
+    std::set<std::string> touching;
+    struct Hearer : Component {
+        std::set<std::string>* touching = nullptr;
+        void OnTriggerEnter(Collider& other) override { touching->insert(other.gameObject().name); }
+        void OnTriggerExit(Collider& other) override { touching->erase(other.gameObject().name); }
+    };
+    auto capsule = [&](const std::string& name, Vec3 euler) {
+        GameObject* o = world.CreateObject(name);
+        o->transform().SetLocalEulerAngles(euler);
+        auto* k = o->AddComponent<CapsuleCollider>();
+        k->isTrigger = true;
+        k->radius = 0.3f;
+        k->height = 1.6f;
+        if (name == "Walker") o->AddComponent<Hearer>()->touching = &touching;
+        return k;
+    };
+    // Crossed, so the closest points lie inside both segments, where the two ways round differ.
+    CapsuleCollider* member = capsule("Member", {50, 0, 0});
+    CapsuleCollider* walker = capsule("Walker", {0, 0, 35});
+    auto shapeAt = [](const CapsuleCollider* c, Vec3 at) {
+        return c->ShapeAt({at, c->transform().localRotation(), Vec3(1)});
+    };
+    // Where the walker stands beside the member at the edge of reach, the two ways of testing disagree.
+    const Vec3 memberAt{0, 1, 0};
+    const WorldShape ms = shapeAt(member, memberAt);
+    Vec3 spot(0);
+    bool found = false;
+    for (int i = 0; i < 200 && !found; ++i) {
+        const float angle = 0.05f * static_cast<float>(i);
+        const Vec3 dir(std::cos(angle), 0.1f, std::sin(angle));
+        float inside = 0, outside = 2;  // how far along dir: touching at `inside`, apart at `outside`
+        for (int k = 0; k < 60; ++k) {
+            const float mid = 0.5f * (inside + outside);
+            (Overlaps(shapeAt(walker, memberAt + dir * mid), ms) ? inside : outside) = mid;
+        }
+        const Vec3 edge = memberAt + dir * inside;
+        for (int k = -100; k < 100 && !found; ++k) {
+            Vec3 p = edge;
+            for (int step = 0; step < std::abs(k); ++step) p.z = std::nextafter(p.z, k > 0 ? 10.0f : -10.0f);
+            const WorldShape ws = shapeAt(walker, p);
+            if (Overlaps(ws, ms) != Overlaps(ms, ws)) {
+                spot = p;
+                found = true;
+            }
+        }
+    }
+    ASSERT_TRUE(found) << "no spot where the two ways disagree";
+    const float walkerKey = shapeAt(walker, spot).bounds().min.x, memberKey = ms.bounds().min.x;
+    ASSERT_NE(walkerKey, memberKey);
+    const bool walkerLater = walkerKey > memberKey;
+    const bool expected =
+        walkerLater ? Overlaps(shapeAt(walker, spot), ms) : Overlaps(ms, shapeAt(walker, spot));
+    // Far posts keep the sweep along x, where the keys above are.
+    for (float x : {-30.0f, 30.0f}) MoveTo(&capsule("Post", {0, 0, 0})->gameObject(), {x, 1, 0});
+    // The member settles into the grids while the walker paces on the other side of it in the order,
+    // then the walker crosses over to the spot.
+    MoveTo(&member->gameObject(), memberAt);
+    const float side = walkerLater ? -1.0f : 1.0f;
+    for (int frame = 0; frame < 80; ++frame) {
+        MoveTo(&walker->gameObject(),
+               memberAt + Vec3(side * (4 + 0.01f * static_cast<float>(frame % 7)), 0, 3));
+        world.Frame(0.1f, 0.1f);
+    }
+    for (int frame = 0; frame < 20; ++frame) {
+        MoveTo(&walker->gameObject(), spot + Vec3(side * 0.1f * static_cast<float>(20 - frame), 0, 0));
+        world.Frame(0.1f, 0.1f);
+    }
+    MoveTo(&walker->gameObject(), spot);
+    world.Frame(0.1f, 0.1f);
+    EXPECT_EQ(touching.count("Member") == 1, expected);
+}
+
 // --- queries -------------------------------------------------------------------------------------
 
 struct QueryScene : Scene {
