@@ -1237,6 +1237,55 @@ TEST(PhysicsGeometry, UprightPairsSettleAsTheFullTestDoes) {
     EXPECT_EQ(UprightRoundsSettled(student, upright({3.1f, 0.65f, 4}, 0.2f, inf)), -1);
 }
 
+// The physics step takes RoundCentreInsideBox as touching without the segment test, so it must never
+// say so where Overlaps does not: centres a hair inside the margin, tiny and huge boxes, long and
+// tilted segments, far places. Turned boxes, NaNs and radii under a millimetre are left to the full test.
+TEST(PhysicsGeometry, RoundsCentredInAZoneTouchAsTheFullTestSays) {
+    const WorldShape zone = WorldShape::Box({2, 1, -3}, glm::mat3(1), {4, 1, 2});
+    EXPECT_TRUE(RoundCentreInsideBox(WorldShape::Capsule({2, 0.4f, -3}, {2, 0.9f, -3}, 0.2f), zone));
+    EXPECT_FALSE(RoundCentreInsideBox(WorldShape::Capsule({7, 0.4f, -3}, {7, 0.9f, -3}, 0.2f), zone));
+    EXPECT_FALSE(RoundCentreInsideBox(WorldShape::Sphere({2, 1, -3}, 0.0005f), zone));
+    WorldShape turned = zone;
+    turned.rotation = glm::mat3_cast(QuatFromEuler({0, 1, 0}));
+    EXPECT_FALSE(RoundCentreInsideBox(WorldShape::Sphere({2, 1, -3}, 0.2f), turned));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(RoundCentreInsideBox(WorldShape::Sphere({nan, 1, -3}, 0.2f), zone));
+
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> unit(0, 1);
+    const float places[] = {0, 3, 60, 499, 600};
+    const float sizes[] = {0.0015f, 0.01f, 1, 30, 499};
+    const float halfLengths[] = {0, 0.25f, 3, 9.99f, 20};
+    int settled = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const float place = places[i % 5];
+        const Vec3 c(place * (2 * unit(rng) - 1), place * (2 * unit(rng) - 1), place * (2 * unit(rng) - 1));
+        const Vec3 h(sizes[rng() % 5] * unit(rng), sizes[rng() % 5] * unit(rng),
+                     sizes[rng() % 5] * unit(rng));
+        glm::mat3 axes(1);
+        if (i % 4 == 0) axes[0][1] = axes[1][0] = axes[2][1] = -0.0f;      // zeros of either sign
+        if (i % 4 == 1) axes = glm::mat3_cast(QuatFromEuler({0, 40, 0}));  // must be refused
+        const WorldShape box = WorldShape::Box(c, axes, h);
+        // The centre mostly near the margin on some axis, the segment any way round.
+        Vec3 at = c;
+        for (int k = 0; k < 3; ++k) {
+            const float edge = std::max(0.0f, h[k] - 1e-3f) * (rng() % 2 ? 1.0f : -1.0f);
+            at[k] += (rng() % 2 ? edge * (1 - 1e-6f * unit(rng)) : edge * unit(rng));
+        }
+        const Vec3 dir =
+            glm::normalize(Vec3(unit(rng) - 0.5f, unit(rng) - 0.5f, unit(rng) - 0.5f) + Vec3(0, 0.01f, 0));
+        const float half = halfLengths[rng() % 5];
+        const float radius = i % 3 == 0 ? 0.001f : 0.001f + unit(rng);
+        const WorldShape round = half > 0 ? WorldShape::Capsule(at - dir * half, at + dir * half, radius)
+                                          : WorldShape::Sphere(at, radius);
+        if (!RoundCentreInsideBox(round, box)) continue;
+        ++settled;
+        ASSERT_TRUE(Overlaps(round, box)) << "case " << i;
+        ASSERT_TRUE(Overlaps(box, round)) << "case " << i;
+    }
+    EXPECT_GT(settled, 20000);
+}
+
 TEST(PhysicsGeometry, PenetrationSeparatesTheCapsule) {
     const glm::mat3 yaw30 = glm::mat3_cast(QuatFromEuler({0, 30, 0}));
     const WorldShape others[] = {

@@ -87,6 +87,10 @@ inline bool RoundsOverlap(const WorldShape& a, const WorldShape& b);
 /// RoundsOverlap(a, b) where two upright round shapes settle it from their centres: 1 touching, 0 apart,
 /// -1 unsettled (call RoundsOverlap). Never contradicts RoundsOverlap.
 inline int UprightRoundsSettled(const WorldShape& a, const WorldShape& b);
+/// True only where Overlaps(round, box) is true: the round shape's centre lies clearly inside a box
+/// whose axes are the world's (people standing in a zone); false says nothing. The physics step
+/// settles such pairs without the segment test.
+inline bool RoundCentreInsideBox(const WorldShape& round, const WorldShape& box);
 /// The fraction along segment a–b closest to the box, and the squared distance there.
 float ClosestSegmentBox(Vec3 a, Vec3 b, const WorldShape& box, float& t);
 
@@ -170,4 +174,28 @@ inline int UprightRoundsSettled(const WorldShape& a, const WorldShape& b) {
          int(std::abs(a.center.y - b.center.y) <= a.halfLength + b.halfLength - kLevel) &
          int(across + 10 * kLevel * kLevel + 1e-4f * rr * rr <= rr * rr)) != 0;
     return clear ? 1 : -1;
+}
+
+inline bool RoundCentreInsideBox(const WorldShape& round, const WorldShape& box) {
+    // With the world's axes (1 on the diagonal, zeros of either sign elsewhere) the box's local frame
+    // is an exact shift, so the segment test finds the centre's piece of segment inside every slab and
+    // returns a distance of rounding size (below 1e-7 m² within these sizes) where the radius is at
+    // least 1 mm. The margin keeps the centre's piece clear of the slab planes despite rounding.
+    using geometry_detail::BitsOf;
+    const glm::mat3& m = box.rotation;
+    const uint32_t off = BitsOf(m[0][1]) | BitsOf(m[0][2]) | BitsOf(m[1][0]) | BitsOf(m[1][2]) |
+                         BitsOf(m[2][0]) | BitsOf(m[2][1]);
+    constexpr float kMargin = 1e-3f;  // [m]
+    constexpr float kFar = 500;       // [m] coordinates and sizes past this are left to the full test
+    constexpr float kLongest = 10;    // [m] half segments longer too
+    const Vec3 d = round.center - box.center;
+    const Vec3& h = box.halfExtents;
+    return (int(BitsOf(m[0][0]) == 0x3f800000u) & int(BitsOf(m[1][1]) == 0x3f800000u) &
+            int(BitsOf(m[2][2]) == 0x3f800000u) & int((off & 0x7fffffffu) == 0) &
+            int(std::abs(d.x) <= h.x - kMargin) & int(std::abs(d.y) <= h.y - kMargin) &
+            int(std::abs(d.z) <= h.z - kMargin) & int(h.x <= kFar) & int(h.y <= kFar) & int(h.z <= kFar) &
+            int(std::abs(round.center.x) <= kFar) & int(std::abs(round.center.y) <= kFar) &
+            int(std::abs(round.center.z) <= kFar) & int(std::abs(box.center.x) <= kFar) &
+            int(std::abs(box.center.y) <= kFar) & int(std::abs(box.center.z) <= kFar) &
+            int(round.radius >= kMargin) & int(round.halfLength <= kLongest)) != 0;
 }

@@ -504,6 +504,10 @@ void Physics::SortAll() {
         const int settled = UprightRoundsSettled(sa, sb);
         if (settled > 0) AddUnlessRelated(a, b);
         if (settled >= 0) return;
+    } else if (sa.round() != sb.round() &&
+               (sa.round() ? RoundCentreInsideBox(sa, sb) : RoundCentreInsideBox(sb, sa))) {
+        AddUnlessRelated(a, b);  // nearly every student in a room stands in its zone
+        return;
     }
     TestShapes(a, b);  // for two round shapes Overlaps is RoundsOverlap
 }
