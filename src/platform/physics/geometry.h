@@ -176,7 +176,7 @@ inline int UprightRoundsSettled(const WorldShape& a, const WorldShape& b) {
     return clear ? 1 : -1;
 }
 
-inline bool RoundCentreInsideBox(const WorldShape& round, const WorldShape& box) {
+[[gnu::always_inline]] inline bool RoundCentreInsideBox(const WorldShape& round, const WorldShape& box) {
     // With the world's axes (1 on the diagonal, zeros of either sign elsewhere) the box's local frame
     // is an exact shift, so the segment test finds the centre's piece of segment inside every slab and
     // returns a distance of rounding size (below 1e-7 m² within these sizes) where the radius is at
