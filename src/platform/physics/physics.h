@@ -1,16 +1,19 @@
 // Physics: trigger contacts between colliders, overlap and ray queries, and the solids character
 // controllers walk against. Include this one header for all of the engine's physics.
-// Cost: per step O(colliders + touching pairs). Every collider's shape is checked (a few ns when
-// unchanged) and rebuilt only when it moved or changed. Colliders still for 8 steps are filed in floor
-// grids (built anew at most every 30 steps while more settle, ~15 µs); each moving collider tests the
-// filed ones near it from its own short list, found again once it leaves a 0.2 m margin, and a
-// sort-and-sweep along the longer floor axis pairs the rest. Pairs of two colliders unchanged since the
-// last step carry over. Pairs of upright capsules and spheres (students) are mostly settled from their
-// centres without the full segment test, and shapes are stored without a copy through the stack
-// (which stalled on fresh stores). bench_physics medians: ~19 µs for 500 colliders with 60 moving triggers
-// (was 26), ~5.5 µs when nothing moves (was 9), ~12 µs for a school frame with its queries (was 16); the
-// whole school with 60 students spends ~112k instructions a frame here (was ~172k, then ~119k, callgrind). No
-// allocation once its lists have grown. Queries are O(colliders), ~5–10 ns each.
+// Cost: per step O(colliders outside the still grids + touching pairs), plus a look at every collider's
+// flags, pose stamp and fields (a few ns each); a shape is rebuilt only when it moved or changed.
+// Colliders still for 8 steps are filed in floor grids (built anew at most every 30 steps while more
+// settle, ~15 µs) and leave the sort and the sweep: each moving collider tests the filed ones near it
+// from its own short list, found again once it leaves a 0.2 m margin, and a sort-and-sweep along the
+// longer floor axis pairs the rest, each placed among the filed ones by its key, so pairs come the same
+// way round as in one sorted list. Pairs of two colliders unchanged since the last step carry over.
+// Upright capsules and spheres (students) are mostly settled from their centres, and so is a person
+// standing clearly inside a zone box with the world's axes, without the segment tests; shapes are
+// stored without a copy through the stack (which stalled on fresh stores). bench_physics medians:
+// ~14 µs for 500 colliders with 60 moving triggers (was 19), ~2.4 µs when nothing moves (was 6),
+// ~10 µs for a school frame with its queries (was 11.5); the whole school with every site built and 60
+// students spends ~80k instructions a frame in the step (was ~100k, callgrind). No allocation once its
+// lists have grown. Queries are O(colliders), ~5–10 ns each.
 #pragma once
 
 #include <cstdint>
