@@ -607,25 +607,52 @@ void Physics::FinishStep() {
 
 // --- queries -------------------------------------------------------------------------------------
 
+namespace {
+// Bounds test with early exits: nearly every collider a query looks at lies far off along x or z, so
+// the first test or two settle it (the step's branch-free Aabb::Overlaps always pays for all six).
+inline bool BoundsMeet(const Aabb& a, const Aabb& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.z <= b.max.z && b.min.z <= a.max.z &&
+           a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+}  // namespace
+
 bool Physics::Eligible(const Entry& e, LayerMask mask, bool includeTriggers) const {
     if (e.state != Entry::State::Live) return false;
     const Collider& c = *e.collider;
-    // The trigger flag first: it is on the collider, the rest needs its object.
-    return (includeTriggers || !c.isTrigger) && c.enabled() && e.object->activeInHierarchy() &&
-           mask.Contains(e.object->layer);
+    // The collider's own flags first (most colliders are triggers, and queries mostly skip those),
+    // then its object's layer and activity.
+    if ((!includeTriggers && c.isTrigger) || !c.enabled()) return false;
+    const GameObject& o = *e.object;
+    return mask.Contains(o.layer) && o.activeInHierarchy();
+}
+
+template <class Visit>
+inline void Physics::ForEachEligible(LayerMask mask, bool includeTriggers, const Collider* skip,
+                                     Visit&& visit) {
+    // Every collider is looked at: any may have moved, changed or been switched since the step.
+    // Shapes are brought up to date as UpdateShape does, with the clock read once: nothing here moves.
+    const uint64_t now = world_.poseClock();
+    Entry* const entries = entries_.data();
+    const uint32_t n = static_cast<uint32_t>(entries_.size());  // no collider comes or goes in here
+    for (uint32_t i = 0; i < n; ++i) {
+        Entry& e = entries[i];
+        if (!Eligible(e, mask, includeTriggers) || e.collider == skip) continue;
+        if (e.shaped && (e.shapedAt == now || e.transform->PoseUnchangedSince(e.shapedAt)) &&
+            SameFields(e, fields_[i]))
+            e.shapedAt = now;
+        else
+            Reshape(i, now);
+        visit(i, e);
+    }
 }
 
 int Physics::Overlap(const WorldShape& query, LayerMask mask, std::vector<Collider*>& out,
                      bool includeTriggers) {
     out.clear();
     const Aabb region = query.bounds();
-    const uint32_t n = static_cast<uint32_t>(entries_.size());  // no collider comes or goes in here
-    for (uint32_t i = 0; i < n; ++i) {
-        const Entry& e = entries_[i];
-        if (!Eligible(e, mask, includeTriggers)) continue;
-        UpdateShape(i);
-        if (bounds_[i].Overlaps(region) && Overlaps(query, shapes_[i])) out.push_back(e.collider);
-    }
+    ForEachEligible(mask, includeTriggers, nullptr, [&](uint32_t i, const Entry& e) {
+        if (BoundsMeet(bounds_[i], region) && Overlaps(query, shapes_[i])) out.push_back(e.collider);
+    });
     return static_cast<int>(out.size());
 }
 
@@ -647,12 +674,9 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask 
     const Vec3 dir = direction / len;
     float best = maxDistance;
     bool found = false;
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        if (!Eligible(e, mask, includeTriggers)) continue;
+    ForEachEligible(mask, includeTriggers, nullptr, [&](uint32_t i, const Entry& e) {
         float t;
         Vec3 normal;
-        UpdateShape(i);
         if (RaycastShape(shapes_[i], origin, dir, best, t, normal) && (!found || t < best)) {
             found = true;
             best = t;
@@ -661,7 +685,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask 
             hit.point = origin + dir * t;
             hit.normal = normal;
         }
-    }
+    });
     return found;
 }
 
@@ -669,13 +693,8 @@ void Physics::GatherSolids(const Aabb& region, LayerMask mask, const Collider& s
                            std::vector<WorldShape>& out) {
     out.clear();
     const Transform& own = self.transform();
-    const uint32_t n = static_cast<uint32_t>(entries_.size());  // no collider comes or goes in here
-    for (uint32_t i = 0; i < n; ++i) {
-        const Entry& e = entries_[i];
-        if (!Eligible(e, mask, false) || e.collider == &self) continue;
-        UpdateShape(i);
-        if (!bounds_[i].Overlaps(region)) continue;
-        if (e.transform->IsChildOf(own)) continue;  // its own parts never block it
-        out.push_back(shapes_[i]);
-    }
+    ForEachEligible(mask, false, &self, [&](uint32_t i, const Entry& e) {
+        // Its own parts never block it.
+        if (BoundsMeet(bounds_[i], region) && !e.transform->IsChildOf(own)) out.push_back(shapes_[i]);
+    });
 }

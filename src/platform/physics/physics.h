@@ -140,6 +140,9 @@ private:
     void MakeGhost(uint32_t slot);
     int Overlap(const WorldShape& query, LayerMask mask, std::vector<Collider*>& out, bool includeTriggers);
     bool Eligible(const Entry& e, LayerMask mask, bool includeTriggers) const;
+    /// Calls visit(slot, entry) for each eligible collider but `skip`, in slot order, its shape current.
+    template <class Visit>
+    void ForEachEligible(LayerMask mask, bool includeTriggers, const Collider* skip, Visit&& visit);
     static bool SameFields(const Entry& e, const Collider::ShapeFields& fields);
     void GatherSolids(const Aabb& region, LayerMask mask, const Collider& self, std::vector<WorldShape>& out);
 
