@@ -16,6 +16,9 @@ namespace {
 constexpr float kGroundedFallSpeed = -1.0f;  // keeps the controller pressed onto the floor [m/s]
 constexpr float kNoDirection = 1e-10f;       // squared length below which there is nothing to turn to
 constexpr size_t kUsualHits = 8;
+// [m] Around the player's capsule and probes: a frame's walk and fall stay well inside, so its probes
+// and moves are answered from the colliders found near it at the start of the frame.
+constexpr float kReachMargin = 0.5f;
 }  // namespace
 
 void PlayerMovement::OnCreate() { hits_.reserve(kUsualHits); }
@@ -29,11 +32,29 @@ void PlayerMovement::WarnOnce(bool& flag, const char* what) {
 void PlayerMovement::Tick() {
     CharacterController* controller = characterController.Get();
     if (!controller || !controller->isActiveAndEnabled()) return;
+    // Nothing but the player moves between its probes and moves: one look at every collider serves them all.
+    const Physics::QueryBatch batch = world().GetOrCreate<Physics>().BatchNear(
+        Reach(*controller), LayerMask{groundLayer.bits | controller->collisionMask.bits},
+        controller->transform());
     FixGravity();
     const Vec2 stick = JoystickValue();
     const Vec3 direction = MoveDirection(stick);
     Move(direction, stick);
     Rotation(direction);
+}
+
+Aabb PlayerMovement::Reach(const CharacterController& controller) const {
+    Aabb reach = controller.bounds();
+    if (const Transform* feet = groundCheck.Get()) {
+        const Vec3 p = feet->position();
+        reach = reach.Union({p - Vec3(groundDistance), p + Vec3(groundDistance)});
+    }
+    if (const Transform* probe = forwardChecker.Get()) {
+        const Vec3 p = probe->position();
+        const Vec3 half = glm::abs(probe->localScale());
+        reach = reach.Union({p - half, p + half});
+    }
+    return reach.Expanded(kReachMargin);
 }
 
 bool PlayerMovement::AnyGround(const std::vector<Collider*>& hits) const {

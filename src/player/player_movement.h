@@ -1,12 +1,14 @@
 // PlayerMovement: walks the player with the HUD joystick relative to the main camera, keeps it on the
 // ground with its own gravity, refuses to step where no ground lies ahead, and turns it towards travel.
-// Cost: per frame two overlap tests (a sphere and a box) and one character-controller move; no allocation.
+// Cost: per frame two overlap tests (a sphere and a box) and two character-controller moves, all answered
+// from one look at every collider (a query batch around the player); no allocation.
 #pragma once
 
 #include <vector>
 
 #include "platform/layer_mask.h"
 #include "platform/math.h"
+#include "platform/physics/geometry.h"
 #include "platform/scene/scene.h"
 
 class CharacterAnimations;
@@ -44,6 +46,8 @@ private:
     void Move(Vec3 direction, Vec2 stick);
     bool CanMoveForward();
     void Rotation(Vec3 direction);
+    /// Around the capsule and both probes, with room for a frame's motion.
+    Aabb Reach(const CharacterController& controller) const;
     /// True when a collider in the list is ground (not part of the player itself).
     bool AnyGround(const std::vector<Collider*>& hits) const;
     void WarnOnce(bool& flag, const char* what);
