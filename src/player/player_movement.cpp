@@ -122,8 +122,18 @@ void PlayerMovement::Move(Vec3 direction, Vec2 stick) {
     const float speed = gm ? gm->movementManager.playerMoveSpeed : 0;
     if (CharacterController* controller = characterController.Get())
         controller->Move(direction * speed * time().deltaTime);
-    if (CharacterAnimations* anims = GetComponent<CharacterAnimations>())
-        anims->StartMoveAnim(animSpeed, false);
+    if (CharacterAnimations* anims = Animations()) anims->StartMoveAnim(animSpeed, false);
+}
+
+CharacterAnimations* PlayerMovement::Animations() {
+    // No component anywhere was made or destroyed since the last look: the same one is the first.
+    const uint64_t clock = world().shapeClock();
+    if (!animationsKnown_ || animationsAt_ != clock) {
+        animations_ = GetComponent<CharacterAnimations>();
+        animationsAt_ = clock;
+        animationsKnown_ = true;
+    }
+    return animations_;
 }
 
 void PlayerMovement::Rotation(Vec3 direction) {

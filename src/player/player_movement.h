@@ -4,6 +4,7 @@
 // from one look at every collider (a query batch around the player); no allocation.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/layer_mask.h"
@@ -51,10 +52,15 @@ private:
     /// True when a collider in the list is ground (not part of the player itself).
     bool AnyGround(const std::vector<Collider*>& hits) const;
     void WarnOnce(bool& flag, const char* what);
+    /// GetComponent<CharacterAnimations>(), looked up again only once a component was made or destroyed.
+    CharacterAnimations* Animations();
 
     Vec3 velocity{0};  // only y is used: the falling speed [m/s]
     bool isGrounded = false;
     std::vector<Collider*> hits_;
+    CharacterAnimations* animations_ = nullptr;
+    uint64_t animationsAt_ = 0;  // the world's shape clock at the last lookup
+    bool animationsKnown_ = false;
     bool warnedCamera_ = false, warnedJoystick_ = false, warnedProbe_ = false;
 };
 
