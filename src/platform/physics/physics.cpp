@@ -15,10 +15,6 @@ constexpr uint16_t kSettleSteps = 8;
 constexpr int kStepsBetweenGrids = 30;
 constexpr float kNearMargin = 0.2f;  // [m] a walking student crosses it in about 8 steps
 constexpr size_t kNearRoom = 4096;   // near_ starts over when half full
-// [m] A query batch holds what lies this close to its reach, and lets its mover go kRideLimit in all
-// (summed over its moves, along the axis of each that goes furthest); the rest covers rounding.
-constexpr float kRideSlack = 0.25f;
-constexpr float kRideLimit = 0.2f;
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -615,6 +611,11 @@ void Physics::FinishStep() {
 // --- queries -------------------------------------------------------------------------------------
 
 namespace {
+// [m] A query batch holds what lies this close to its reach, and lets its mover go kRideLimit in all
+// (summed over its moves, along the axis of each that goes furthest); the rest covers rounding.
+constexpr float kRideSlack = 0.25f;
+constexpr float kRideLimit = 0.2f;
+
 // Bounds test with early exits: nearly every collider a query looks at lies far off along x or z, so
 // the first test or two settle it (the step's branch-free Aabb::Overlaps always pays for all six).
 inline bool BoundsMeet(const Aabb& a, const Aabb& b) {

@@ -10,9 +10,7 @@
 // (which stalled on fresh stores). bench_physics medians: ~19 µs for 500 colliders with 60 moving triggers
 // (was 26), ~5.5 µs when nothing moves (was 9), ~12 µs for a school frame with its queries (was 16); the
 // whole school with 60 students spends ~112k instructions a frame here (was ~172k, then ~119k, callgrind). No
-// allocation once its lists have grown. Queries are O(colliders), ~5–10 ns each, cheapest tests first;
-// a query batch (BatchNear) looks at every collider once for a run of queries near one place: the
-// player's two probes and two moves cost ~14.8k instructions a frame in the whole school (was 29.6k).
+// allocation once its lists have grown. Queries are O(colliders), ~5–10 ns each.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +49,11 @@ public:
     /// The nearest collider the ray meets within maxDistance [m]; shapes holding the origin are skipped.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
                  bool includeTriggers = false);
+
+    // Queries look at every collider, cheapest tests first (its flags, then its object's layer and
+    // activity, then its kept shape). A batch looks at them once for a run of queries near one place:
+    // the player's two probes and two moves cost ~13.7k instructions a frame in the whole school with 60
+    // students, its animations lookup included (was 32.8k; callgrind).
 
     /// While it lives, Physics answers queries without triggers, on layers of its mask and inside its
     /// reach, from the colliders that could touch the reach when it began: one look at every collider
