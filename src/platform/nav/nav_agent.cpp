@@ -139,7 +139,7 @@ void NavAgent::Step(float dt) {
         s.currentSpeed = 0;
         return;
     }
-    Transform& t = transform();
+    Transform& t = gameObject().transform();  // inline, unlike transform()
     const bool root = t.parent() == nullptr;
     Vec3 pos = WorldPosition(t, root);
     // The distance and way to the corner ahead, from last frame when the object stands where the agent
