@@ -479,6 +479,69 @@ TEST(NavPath, RememberedSnapsFollowTheMeshAndTheOpenAreas) {
     EXPECT_FALSE(l.nav.Snap({0, 0, -2}, p));
 }
 
+// Path answers kept for asking again: the same ask gets the same corners without a query on the mesh,
+// and a changed mesh, set of open areas, filter or search box gets a fresh one.
+constexpr int kCap = NavAgent::kMaxCorners;
+TEST(NavPath, KeptAnswersFollowTheMeshTheAreasAndTheSearchBox) {
+    struct Answer {
+        NavPathStatus status = NavPathStatus::None;
+        std::vector<Vec3> points;
+    };
+    AreaLevel l;
+    auto ask = [&](Vec3 from, Vec3 to, int over = -1, int capacity = kCap) {
+        std::vector<Vec3> buffer(static_cast<size_t>(capacity), Vec3(99));
+        int count = 0;
+        bool truncated = false;
+        Answer a;
+        a.status = over < 0 ? l.nav.FindPath(from, to, buffer.data(), capacity, count, truncated)
+                            : l.nav.FindPathOver(static_cast<uint16_t>(over), from, to, buffer.data(),
+                                                 capacity, count, truncated);
+        a.points.assign(buffer.begin(), buffer.begin() + count);
+        return a;
+    };
+    const Vec3 from(-6, 0, -2), to(6, 0, -2);
+    const Answer first = ask(from, to);
+    ASSERT_EQ(first.status, NavPathStatus::Full);
+    EXPECT_GT(first.points.size(), 2u) << "around the closed area";
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool fresh;
+    };
+    const Step steps[] = {
+        {"asked again", [] {}, false},
+        {"another capacity", [] {}, true},
+        {"another filter", [] {}, true},
+        {"area opened", [&] { l.middle->Open(); }, true},
+        {"asked again", [] {}, false},
+        {"search box grown", [&] { l.surface->searchExtents = Vec3(3); }, true},
+        {"mesh rebuilt", [&] { l.nav.Build(); }, true},
+    };
+    Answer last = first;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const int queries = l.nav.meshQueryCount();
+        const std::string name = step.name;
+        const Answer now = name == "another capacity" ? ask(from, to, -1, kCap - 1)
+                           : name == "another filter" ? ask(from, to, 0xffff)
+                                                      : ask(from, to);
+        EXPECT_EQ(l.nav.meshQueryCount(), queries + (step.fresh ? 1 : 0));
+        if (name != "another filter") {  // as a query on the mesh finds it now (a capacity never kept)
+            const Answer fresh = ask(from, to, -1, kCap + 8);
+            EXPECT_EQ(now.status, fresh.status);
+            EXPECT_EQ(now.points, fresh.points);
+        }
+        if (name == "area opened") {
+            EXPECT_EQ(now.points.size(), 2u) << "straight through now";
+        }
+        if (!step.fresh) {
+            EXPECT_EQ(now.points, last.points);
+        }
+        last = now;
+    }
+}
+
 // --- agents -----------------------------------------------------------------------------------------
 
 TEST(NavAgent, ArrivesAndStopsDead) {
