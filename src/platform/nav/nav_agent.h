@@ -1,11 +1,11 @@
 // NavAgent: moves its object along a straight path on the navigation mesh, with speed, acceleration,
 // turning rate and stopping distance. Our own movement, identical on every target (no crowd module).
 // Cost: one path query per new destination (~5 µs; asking again from where the last query started,
-// for the same destination over the same mesh and areas, reuses its answer); per frame ~0.05 µs per
-// walking agent (bench_nav BM_NavAgents/5: 60 agents ~2.8 µs), no trigonometry while dt stays the same,
+// for the same destination over the same mesh and areas, reuses its answer); per frame ~0.03 µs per
+// walking agent (bench_nav BM_NavAgents/5: 60 agents ~1.9 µs), no trigonometry while dt stays the same,
 // O(corners left) additions, one pose change (position and rotation together), one root for the
 // distance ahead and none for braking far from the stop, the way ahead divided out once, and the
-// facing read back from the rotation only near the edge of a frame's turn (~390 instructions per
+// facing read back from the rotation only near the edge of a frame's turn (~380 instructions per
 // walking agent in the whole school, Turn and the pose change included); no allocation (the path
 // lives in a fixed array of kMaxCorners corners).
 #pragma once

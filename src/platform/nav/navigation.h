@@ -2,7 +2,7 @@
 // moving on it. Include this one header for all of the engine's navigation.
 // Cost: the mesh is built once per scene (~15 ms for a 40 × 30 m level, allocates); a path query ~5 µs,
 // and one asked before with the same inputs over the same mesh copies the kept answer (32 kept, ~25 KB
-// made at the start); per frame O(agents), ~0.05 µs per walking agent (see nav_agent.h), no allocation
+// made at the start); per frame O(agents), ~0.03 µs per walking agent (see nav_agent.h), no allocation
 // once the agent list has grown.
 #pragma once
 
