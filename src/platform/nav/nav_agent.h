@@ -11,9 +11,9 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/nav/nav_types.h"
 #include "platform/scene/scene.h"
@@ -24,11 +24,16 @@ namespace nav_detail {
 /// min(target, v) for the braking speed v with v dt + v² / 2a = toStop (a = accel > 0, dt > 0), bit for
 /// bit, taking the root only near the stop.
 float BrakingCap(float target, float accel, float dt, float toStop);
+/// A float's bits (the browser build's standard library has no std::bit_cast).
+inline uint32_t BitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
 /// The x and z of q * kForward, bit for bit; a turn about Y alone (every walking agent's) skips the
 /// terms that come out zero.
 inline Vec2 FacingXZ(Quat q) {
-    if (std::bit_cast<uint32_t>(q.x) == 0 && std::bit_cast<uint32_t>(q.z) == 0 && std::isfinite(q.w) &&
-        std::isfinite(q.y)) {
+    if (BitsOf(q.x) == 0 && BitsOf(q.z) == 0 && std::isfinite(q.w) && std::isfinite(q.y)) {
         // glm's two cross products with x = z = +0 and finite w, y: every other term is a zero that
         // leaves these two as they are, signs of zero included.
         return Vec2(0.0f + q.y * q.w * 2.0f, 1.0f - q.y * q.y * 2.0f);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +43,14 @@ using RecastPtr = std::unique_ptr<T, RecastFree>;
 
 }  // namespace
 
+namespace {
+uint32_t BitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+}  // namespace
+
 // The answers of recent nearest-polygon searches: one is a pure function of the mesh and its inputs,
 // and the same points are searched again and again (every walker's destinations are the same few
 // places, and it sets out again from where its last path ended). Direct-mapped on the inputs' bits.
@@ -62,7 +69,7 @@ public:
     Entry& Slot(const Vec3& point, const Vec3& extents, uint16_t flags) {
         uint32_t h = 2166136261u ^ flags;
         for (const float f : {point.x, point.y, point.z, extents.x, extents.y, extents.z})
-            h = (h ^ std::bit_cast<uint32_t>(f)) * 16777619u;
+            h = (h ^ BitsOf(f)) * 16777619u;
         return entries_[(h ^ (h >> 16)) % kSize];
     }
     static bool Holds(const Entry& e, const Vec3& point, const Vec3& extents, uint16_t flags) {

@@ -1,7 +1,6 @@
 #include "platform/nav/navigation.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstring>
 
@@ -149,7 +148,7 @@ NavPathStatus Navigation::FindPathOver(uint16_t includeFlags, Vec3 from, Vec3 to
 }
 
 namespace {
-uint32_t Mix(uint32_t h, float f) { return (h ^ std::bit_cast<uint32_t>(f)) * 16777619u; }
+uint32_t Mix(uint32_t h, float f) { return (h ^ nav_detail::BitsOf(f)) * 16777619u; }
 bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 }  // namespace
 
