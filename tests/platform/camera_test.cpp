@@ -453,6 +453,37 @@ TEST(CameraLookAt, AimsAtTheTargetPlusOffsetOrKeepsItsOwnRotation) {
     EXPECT_LT(Distance(s.position(), Vec3(-3, 14, -9)), 1e-4f);
 }
 
+// The look rotation is kept while the direction to the target stays: every move of the target, of the
+// camera or of the offset must turn it as a camera that never kept one would.
+TEST(CameraLookAt, ATurnFollowsEveryChangeOfDirection) {
+    FollowScene s(Vec3(0, 6, -6), Vec3(0));
+    s.vcam->lookAt = &s.target->transform();
+    const Vec3 targets[] = {{0, 0, 0}, {2, 0, 1}, {2, 0, 1}, {0, 0, 0}, {2, 0, 1}};
+    for (const Vec3& t : targets) {
+        s.target->transform().SetPosition(t);
+        s.Step();
+        // A fresh camera with the same pose and target.
+        FollowScene fresh(Vec3(0, 6, -6), Vec3(0));
+        fresh.vcam->lookAt = &fresh.target->transform();
+        fresh.target->transform().SetPosition(t);
+        fresh.Step();
+        EXPECT_EQ(s.rotation(), fresh.rotation()) << t.x << "," << t.z;
+    }
+    // Only the look-at offset moves.
+    const Vec3 offsets[] = {{0, 1, 0}, {0, 1, 0}, {0.5f, 1, 0}, {0, 1, 0}};
+    s.vcam->follow = nullptr;  // the camera stays where it is: the direction is target minus camera
+    for (const Vec3& o : offsets) {
+        s.vcam->lookAtOffset = o;
+        s.Step();
+        const Transform& t = s.vcam->transform();
+        EXPECT_EQ(t.rotation(), glm::normalize(LookRotation(Vec3(2, 0, 1) + o - t.position(), kUp)));
+    }
+    s.vcam->transform().SetPosition(Vec3(5, 6, -6));  // and the camera moves itself
+    s.Step();
+    EXPECT_EQ(s.vcam->transform().rotation(),
+              glm::normalize(LookRotation(Vec3(2, 1, 1) - Vec3(5, 6, -6), kUp)));
+}
+
 TEST(CameraLookAt, DampedTurnConvergesAndSnapsOnEnable) {
     FollowScene s(Vec3(0, 5, -5), Vec3(0));
     s.vcam->lookAt = &s.target->transform();

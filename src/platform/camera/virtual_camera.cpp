@@ -1,5 +1,8 @@
 #include "platform/camera/virtual_camera.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "platform/camera/camera_noise.h"
 #include "platform/camera/camera_system.h"
 #include "platform/scene/game_object.h"
@@ -42,6 +45,17 @@ const DampedStep& VirtualCamera::Step(int axis, float damping, float dt) {
     return c.step;
 }
 
+const Quat& VirtualCamera::LookAlong(Vec3 direction) {
+    const uint32_t bits[3] = {std::bit_cast<uint32_t>(direction.x), std::bit_cast<uint32_t>(direction.y),
+                              std::bit_cast<uint32_t>(direction.z)};
+    if (bits[0] != lookDirectionBits_[0] || bits[1] != lookDirectionBits_[1] ||
+        bits[2] != lookDirectionBits_[2]) {
+        lookAlong_ = LookRotation(direction, kUp);
+        std::copy(bits, bits + 3, lookDirectionBits_);
+    }
+    return lookAlong_;
+}
+
 void VirtualCamera::UpdateState(float dt) {
     Transform& t = transform();
     Vec3 position = t.position();
@@ -70,7 +84,7 @@ void VirtualCamera::UpdateState(float dt) {
     if (Transform* aim = lookAt.Get()) {
         const Vec3 direction = aim->position() + lookAtOffset - position;
         if (glm::dot(direction, direction) > 1e-10f) {
-            const Quat desired = LookRotation(direction, kUp);
+            const Quat desired = LookAlong(direction);
             if (snap_ || lookAtDamping <= 0) {
                 rotation = desired;
             } else {

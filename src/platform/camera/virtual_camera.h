@@ -1,7 +1,8 @@
 // VirtualCamera: one candidate view. It moves its own object to follow a target and turns it to look at
 // another; the live one (highest priority) drives the main camera through the LiveCameraSelector.
 // Cost: per frame, while enabled, a few quaternion products, up to four exp and three trig calls (fewer
-// with zero damping or a steady frame time); its noise only when shown; nothing allocates.
+// with zero damping or a steady frame time; the look rotation only when the direction to the target
+// changed); its noise only when shown; nothing allocates.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +59,8 @@ protected:
 
 private:
     const DampedStep& Step(int axis, float damping, float dt);
+    /// LookRotation(direction, up), kept for the last direction: a camera and its target mostly stand.
+    const Quat& LookAlong(Vec3 direction);
 
     struct StepCache {
         float damping = -1, dt = -1;
@@ -67,6 +70,9 @@ private:
     CameraState state_;
     Vec3 desiredLast_{0};        // where following wanted the camera last frame
     Quat lookLast_{1, 0, 0, 0};  // and how looking at wanted it turned
+    // The last direction looked along, bit for bit (-0 is not 0 here), and its rotation.
+    uint32_t lookDirectionBits_[3] = {~0u, ~0u, ~0u};  // a NaN: no direction yet
+    Quat lookAlong_{1, 0, 0, 0};
     Ref<CameraNoise> noise_;
     uint64_t sequence_ = 0;
     bool snap_ = true;
