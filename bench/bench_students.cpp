@@ -5,10 +5,12 @@
 // every desk, stall, seat and spot).
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bench_allocs.h"
+#include "building/construction.h"
 #include "game_types.h"
 #include "platform/anim/animator.h"
 #include "platform/app/app.h"
@@ -31,10 +33,11 @@ constexpr float kDt = 1 / 60.0f;
 const std::vector<Vec3> kGroundWingRing = {{-12, 0, -6}, {-6, 0, -2}, {-2, 0, 2}, {-3, 0, 8}, {0, 0, 4},
                                            {6, 0, -3},   {12, 0, -6}, {4, 0, -7}, {-4, 0, -7}};
 // Every build site with its full price: all paid, every room is open.
+// Load checks that each site ended paid, so a price changed in the scene cannot quietly shrink the school.
 const std::pair<const char*, int> kSitePrices[] = {
-    {"Site_Classroom1", 50},  {"Site_Office", 40},     {"Site_Toilets1", 80},    {"Site_HallwayA", 150},
+    {"Site_Classroom1", 50},  {"Site_Office", 40},     {"Site_Toilets1", 160},   {"Site_HallwayA", 150},
     {"Site_Classroom2", 250}, {"Site_Cafeteria", 300}, {"Site_Classroom3", 450}, {"Site_HallwayB", 600},
-    {"Site_Classroom4", 800}, {"Site_Playground", 700}};
+    {"Site_Classroom4", 700}, {"Site_Playground", 800}};
 
 // Keeps a student walking: when it has arrived at its desk-like goal it is sent on to the next point.
 class Wander : public Component {
@@ -82,6 +85,23 @@ struct School {
         if (wholeSchool) {
             // Each paid site opens its room and shows the next one: a frame per link of the chain.
             for (int i = 0; i < 30; ++i) world.Frame(kDt, kDt);
+            int sites = 0;
+            std::string unpaid;
+            world.ForEachObject([&](GameObject& o) {
+                const Construction* site = o.GetComponent<Construction>();
+                if (!site) return;
+                ++sites;
+                if (site->constructionHaveItems < site->constructionPrice) unpaid = o.transform().Path();
+            });
+            if (!unpaid.empty()) {
+                error = "a site is left unpaid (prices changed?): " + unpaid;
+                return false;
+            }
+            if (sites != static_cast<int>(std::size(kSitePrices))) {
+                error =
+                    "the scene shows " + std::to_string(sites) + " build sites, not every one listed here";
+                return false;
+            }
             ring.clear();
             for (auto* desk : world.FindAll<MagidaController>()) ring.push_back(desk->transform().position());
             for (auto* stall : world.FindAll<TualetController>())

@@ -37,6 +37,8 @@ public:
 
     /// Starts the minutes-played routine once per manager.
     void StartPlayTimeForAnalytics();
+    /// Whole minutes of play reported so far.
+    int minutesReported() const { return playTime; }
 
 protected:
     void OnCreate() override;

@@ -22,6 +22,9 @@ constexpr float kBookPointRadius = 0.8f;  // [m]
 void Dasalagebeli::FirstTick() {
     if (Transform* parent = transform().parent())
         if (RoomController* room = parent->gameObject().GetComponent<RoomController>()) ownerRoom = room;
+    // Its effects first play when it is first messy or tidied, in the middle of play.
+    for (const Ref<ParticleEffect>& effect : {sparkle, cleaningParticle})
+        if (ParticleEffect* fx = effect.Get()) fx->Prepare();
 }
 
 bool Dasalagebeli::PlayerOnTrigger() const {

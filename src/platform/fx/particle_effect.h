@@ -1,5 +1,5 @@
 // Particle effect: emits short-lived world-space particles from its object (bursts, streams, loops).
-// Cost: a fixed pool of maxParticles per effect, allocated at the first Play or Burst; each frame
+// Cost: a fixed pool of maxParticles per effect, allocated at Prepare or the first Play or Burst; each frame
 // O(live particles) with no allocation. Random draws come from the world's Random, so runs repeat.
 #pragma once
 
@@ -58,6 +58,9 @@ public:
     void Clear();
     /// Emits `count` particles now (fewer when the pool is full), playing or not.
     void Burst(int count);
+    /// Sizes the pool now, to maxParticles, as the first Play or Burst would: an effect first played in
+    /// the middle of play then allocates nothing.
+    void Prepare() { ReservePool(); }
     /// Emitting, or particles still alive.
     bool IsPlaying() const { return rt_.emitting || rt_.live > 0; }
     bool IsEmitting() const { return rt_.emitting; }
