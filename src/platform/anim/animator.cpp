@@ -360,6 +360,7 @@ void Animator::Compile() {
         for (uint32_t k = st.transitionBegin; k < st.transitionEnd; ++k)
             st.waitsOnExit |= r.transitions[r.transitionOrder[k]].hasExitTime;
     }
+    r.hasStates = !r.states.empty();
     r.defaultState = 0;
     if (!set.defaultState.empty()) {
         const int first = FindState(set.defaultState);
@@ -460,7 +461,7 @@ int Animator::PickTransition(double prev, double now) {
 
 void Animator::Advance(float dt) {
     EnsureReady();
-    if (rt_.states.empty()) return;
+    if (!rt_.hasStates) return;
     const uint32_t serial = rt_.serial;
     const StateRt& s = rt_.current;
     const double rate = static_cast<double>(dt) * std::max(0.0f, speed);
@@ -468,10 +469,15 @@ void Animator::Advance(float dt) {
     const double prev = rt_.time;
     rt_.time = s.loop ? prev + step : std::min(prev + step, s.length);
     const bool inclusive = std::exchange(rt_.enteredFresh, false);
-    if (s.eventBegin != s.eventEnd) FireEvents(prev, rt_.time, inclusive);  // most states have none
-    // A handler that changed state or set already gave this update its outcome.
-    if (serial != rt_.serial || !ready() || !alive()) [[unlikely]] {
-        if (ready()) UpdatePose();
+    if (s.eventBegin != s.eventEnd) {
+        FireEvents(prev, rt_.time, inclusive);
+        // A handler that changed state or set already gave this update its outcome.
+        if (serial != rt_.serial || !ready() || !alive()) {
+            if (ready()) UpdatePose();
+            return;
+        }
+    } else if (!alive()) [[unlikely]] {  // most states have no events, so nothing else can have changed
+        NotePose();
         return;
     }
     if (rt_.fromState >= 0) {
@@ -552,7 +558,7 @@ void Animator::FireEvent(EventRt& e) {
 }
 
 void Animator::UpdatePose() {
-    if (!rt_.states.empty()) NotePose();
+    if (rt_.hasStates) NotePose();
 }
 
 void Animator::SettlePhases() const {

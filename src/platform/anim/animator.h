@@ -130,6 +130,7 @@ private:
         // What every update reads comes first, next to each other and to the animator's own fields:
         // with a crowd of animators, a frame's cost is mostly the memory it touches.
         bool compiled = false;      // derived from the current set
+        bool hasStates = false;     // states is not empty (read here, an update need not touch it)
         bool needsReset = false;    // go to the default state and values before the next use
         bool enteredFresh = false;  // the next update fires events at time 0
         // The last transition test found nothing in state serial quietSerial: while the state stays and
