@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "platform/camera/camera_noise.h"
 #include "platform/camera/camera_system.h"
@@ -56,6 +57,22 @@ const Quat& VirtualCamera::LookAlong(Vec3 direction) {
     return lookAlong_;
 }
 
+namespace {
+bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+void VirtualCamera::TurnTo(Transform& t, Quat world) {
+    // A camera that stands keeps its transform's worked-out pose (and stamps no change) this way.
+    const Transform* parent = t.parent();
+    const Quat parentRotation = parent ? parent->rotation() : Quat(1, 0, 0, 0);
+    const Turn& last = turned_;
+    if (last.valid && last.hasParent == (parent != nullptr) && SameBits(last.world, world) &&
+        SameBits(last.parent, parentRotation) && SameBits(last.local, t.localRotation()))
+        return;
+    t.SetRotation(world);
+    turned_ = {world, parentRotation, t.localRotation(), parent != nullptr, true};
+}
+
 void VirtualCamera::UpdateState(float dt) {
     Transform& t = transform();
     Vec3 position = t.position();
@@ -95,7 +112,7 @@ void VirtualCamera::UpdateState(float dt) {
                 rotation = desired * FromRotationVector(gap * d.keep - move * d.lag);
             }
             lookLast_ = desired;
-            t.SetRotation(rotation);
+            TurnTo(t, rotation);
             rotation = t.rotation();
         }
     }

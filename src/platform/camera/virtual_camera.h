@@ -2,7 +2,8 @@
 // another; the live one (highest priority) drives the main camera through the LiveCameraSelector.
 // Cost: per frame, while enabled, a few quaternion products, up to four exp and three trig calls (fewer
 // with zero damping or a steady frame time; the look rotation only when the direction to the target
-// changed); its noise only when shown; nothing allocates.
+// changed, and its transform is turned only when that changes its local rotation); its noise only when
+// shown; nothing allocates.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +62,8 @@ private:
     const DampedStep& Step(int axis, float damping, float dt);
     /// LookRotation(direction, up), kept for the last direction: a camera and its target mostly stand.
     const Quat& LookAlong(Vec3 direction);
+    /// Transform::SetRotation(world), left out when it would store the local rotation it holds.
+    void TurnTo(Transform& t, Quat world);
 
     struct StepCache {
         float damping = -1, dt = -1;
@@ -73,6 +76,14 @@ private:
     // The last direction looked along, bit for bit (-0 is not 0 here), and its rotation.
     uint32_t lookDirectionBits_[3] = {~0u, ~0u, ~0u};  // a NaN: no direction yet
     Quat lookAlong_{1, 0, 0, 0};
+    // The rotation TurnTo handed over last, the parent's rotation then and the local rotation it made:
+    // the same rotation under a parent turned the same way, bit for bit, makes the same local rotation.
+    struct Turn {
+        Quat world, parent, local;
+        bool hasParent = false;
+        bool valid = false;
+    };
+    Turn turned_;
     Ref<CameraNoise> noise_;
     uint64_t sequence_ = 0;
     bool snap_ = true;
