@@ -1,7 +1,6 @@
 #include "platform/camera/virtual_camera.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "platform/camera/camera_noise.h"
@@ -47,8 +46,9 @@ const DampedStep& VirtualCamera::Step(int axis, float damping, float dt) {
 }
 
 const Quat& VirtualCamera::LookAlong(Vec3 direction) {
-    const uint32_t bits[3] = {std::bit_cast<uint32_t>(direction.x), std::bit_cast<uint32_t>(direction.y),
-                              std::bit_cast<uint32_t>(direction.z)};
+    uint32_t bits[3];
+    static_assert(sizeof bits == sizeof direction);
+    std::memcpy(bits, &direction, sizeof bits);
     if (bits[0] != lookDirectionBits_[0] || bits[1] != lookDirectionBits_[1] ||
         bits[2] != lookDirectionBits_[2]) {
         lookAlong_ = LookRotation(direction, kUp);
