@@ -4,10 +4,10 @@
 // transitions waiting on an exit time are looked at again); the pose's phases are worked out when it
 // is read; no allocation. Parameter calls are a linear search over the set's few parameters, comparing a
 // name's length and bytes as numbers (text only past 16 bytes). Binding a set allocates once. Measured
-// (release, one core): ~25 ns per update in bench_anim (100 walkers, a float set every frame); in the whole
-// school with 60 students (~78 animators, nearly all quiet, in states without events) the animator pass is
-// ~7.9k instructions a frame (callgrind; it was 11.9k before quiet animators skipped the transition test's
-// call and the event window's copy), most of its time cache misses on the animators.
+// (release, one core): ~20 ns per update in bench_anim (100 walkers, a float set every frame); in the whole
+// school with 60 students (nearly all animators quiet, in states without events) the animator pass is ~8.5k
+// instructions a frame (callgrind; 12.8k before quiet animators skipped the transition test's call and
+// the event window's copy), most of its time cache misses on the animators.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,8 @@
 // Cost: per frame, while enabled, a few quaternion products, up to four exp and three trig calls (fewer
 // with zero damping or a steady frame time; the look rotation only when the direction to the target
 // changed, and its transform is turned only when that changes its local rotation); its noise only when
-// shown; nothing allocates.
+// shown; nothing allocates. In the whole school (~10 virtual cameras, standing) the camera pass is ~3.7k
+// instructions a frame (callgrind; 6.7k when every camera worked out and stored its rotation anew).
 #pragma once
 
 #include <cstdint>
