@@ -16,6 +16,9 @@ namespace {
 constexpr float kGroundedFallSpeed = -1.0f;  // keeps the controller pressed onto the floor [m/s]
 constexpr float kNoDirection = 1e-10f;       // squared length below which there is nothing to turn to
 constexpr size_t kUsualHits = 8;
+// [m] Around the player's capsule and probes: a frame's walk and fall stay well inside, so its probes
+// and moves are answered from the colliders found near it at the start of the frame.
+constexpr float kReachMargin = 0.5f;
 }  // namespace
 
 void PlayerMovement::OnCreate() { hits_.reserve(kUsualHits); }
@@ -29,11 +32,29 @@ void PlayerMovement::WarnOnce(bool& flag, const char* what) {
 void PlayerMovement::Tick() {
     CharacterController* controller = characterController.Get();
     if (!controller || !controller->isActiveAndEnabled()) return;
+    // Nothing but the player moves between its probes and moves: one look at every collider serves them all.
+    const Physics::QueryBatch batch = world().GetOrCreate<Physics>().BatchNear(
+        Reach(*controller), LayerMask{groundLayer.bits | controller->collisionMask.bits},
+        controller->transform());
     FixGravity();
     const Vec2 stick = JoystickValue();
     const Vec3 direction = MoveDirection(stick);
     Move(direction, stick);
     Rotation(direction);
+}
+
+Aabb PlayerMovement::Reach(const CharacterController& controller) const {
+    Aabb reach = controller.bounds();
+    if (const Transform* feet = groundCheck.Get()) {
+        const Vec3 p = feet->position();
+        reach = reach.Union({p - Vec3(groundDistance), p + Vec3(groundDistance)});
+    }
+    if (const Transform* probe = forwardChecker.Get()) {
+        const Vec3 p = probe->position();
+        const Vec3 half = glm::abs(probe->localScale());
+        reach = reach.Union({p - half, p + half});
+    }
+    return reach.Expanded(kReachMargin);
 }
 
 bool PlayerMovement::AnyGround(const std::vector<Collider*>& hits) const {
@@ -101,8 +122,18 @@ void PlayerMovement::Move(Vec3 direction, Vec2 stick) {
     const float speed = gm ? gm->movementManager.playerMoveSpeed : 0;
     if (CharacterController* controller = characterController.Get())
         controller->Move(direction * speed * time().deltaTime);
-    if (CharacterAnimations* anims = GetComponent<CharacterAnimations>())
-        anims->StartMoveAnim(animSpeed, false);
+    if (CharacterAnimations* anims = Animations()) anims->StartMoveAnim(animSpeed, false);
+}
+
+CharacterAnimations* PlayerMovement::Animations() {
+    // No component anywhere was made or destroyed since the last look: the same one is the first.
+    const uint64_t clock = world().shapeClock();
+    if (!animationsKnown_ || animationsAt_ != clock) {
+        animations_ = GetComponent<CharacterAnimations>();
+        animationsAt_ = clock;
+        animationsKnown_ = true;
+    }
+    return animations_;
 }
 
 void PlayerMovement::Rotation(Vec3 direction) {

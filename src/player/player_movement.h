@@ -1,12 +1,15 @@
 // PlayerMovement: walks the player with the HUD joystick relative to the main camera, keeps it on the
 // ground with its own gravity, refuses to step where no ground lies ahead, and turns it towards travel.
-// Cost: per frame two overlap tests (a sphere and a box) and one character-controller move; no allocation.
+// Cost: per frame two overlap tests (a sphere and a box) and two character-controller moves, all answered
+// from one look at every collider (a query batch around the player); no allocation.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/layer_mask.h"
 #include "platform/math.h"
+#include "platform/physics/geometry.h"
 #include "platform/scene/scene.h"
 
 class CharacterAnimations;
@@ -44,13 +47,20 @@ private:
     void Move(Vec3 direction, Vec2 stick);
     bool CanMoveForward();
     void Rotation(Vec3 direction);
+    /// Around the capsule and both probes, with room for a frame's motion.
+    Aabb Reach(const CharacterController& controller) const;
     /// True when a collider in the list is ground (not part of the player itself).
     bool AnyGround(const std::vector<Collider*>& hits) const;
     void WarnOnce(bool& flag, const char* what);
+    /// GetComponent<CharacterAnimations>(), looked up again only once a component was made or destroyed.
+    CharacterAnimations* Animations();
 
     Vec3 velocity{0};  // only y is used: the falling speed [m/s]
     bool isGrounded = false;
     std::vector<Collider*> hits_;
+    CharacterAnimations* animations_ = nullptr;
+    uint64_t animationsAt_ = 0;  // the world's shape clock at the last lookup
+    bool animationsKnown_ = false;
     bool warnedCamera_ = false, warnedJoystick_ = false, warnedProbe_ = false;
 };
 

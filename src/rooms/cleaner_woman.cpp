@@ -52,9 +52,13 @@ void CleanerWoman::Tick() {
         Walking(false);
         return;
     }
-    Walking(true);
-    GoTo(rest->position());
-    if (Within(rest->position())) {
+    // Standing there it sets "Walking" off once instead of on and off again: the animator reads only
+    // the last value set, and setting a parameter costs a lookup by name.
+    const Vec3 restAt = rest->position();
+    const bool there = Within(restAt);
+    if (!there) Walking(true);
+    GoTo(restAt);
+    if (there) {
         Trigger("GoIdle");
         Walking(false);
     }

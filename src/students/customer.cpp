@@ -68,13 +68,25 @@ void Customer::SetBool(const char* name, bool value) {
 
 // --- arrival -----------------------------------------------------------------------------------------
 
-void Customer::Tick() { pathComplete(); }
+namespace {
+// Still under way: it arrives nowhere this frame, whatever the distance.
+bool UnderWay(const NavAgent& a) { return a.hasPath() && !(a.velocity() == Vec3(0)); }
+}  // namespace
+
+void Customer::Tick() {
+    // Most frames of a walk end here: without an agent, or with one under way, every check of
+    // pathComplete() finds no arrival and does nothing.
+    if (!goingToClassRoom && !goingToTualet && !goingToCafeteria && !goingToTefshAgeba &&
+        !goingtoPlayground && !leavingSchool)
+        return;
+    if (const NavAgent* a = agent.Get(); !a || UnderWay(*a)) return;
+    pathComplete();
+}
 
 bool Customer::Arrived(float distance) const {
     const NavAgent* a = agent.Get();
     if (!a) return false;
-    // Still under way: no need to measure (most frames of a walk end here).
-    if (a->hasPath() && !(a->velocity() == Vec3(0))) return false;
+    if (UnderWay(*a)) return false;
     const Vec3 d = a->destination() - a->transform().position();
     const float reach = distance + kArrivalSlack;
     return glm::dot(d, d) <= reach * reach;

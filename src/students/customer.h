@@ -1,7 +1,8 @@
 // Customer: one student, a navigation agent with a mother who brings it. Walks onto its queue point,
 // waits, walks to the place the entrance gives it, hands itself to that place on arrival, and after a
 // lesson chooses its next room by one random draw (toilet, cafeteria, playground or home).
-// Cost: per frame a few flag tests and at most one distance test per set flag; no allocation.
+// Cost: per frame a few flag tests, and while its agent walks nothing more (~25 instructions); at most
+// one distance test per set flag once it stands; no allocation.
 #pragma once
 
 #include "platform/routine/routine.h"

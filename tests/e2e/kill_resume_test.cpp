@@ -135,25 +135,29 @@ TEST(KillAndResume, KilledFiveTimesAtRandomMomentsTheGameLosesNothingAndStillOpe
     const std::string& data = dataDir.path();
     const std::string report = dataDir.File("report.json");
 
-    // A whole game is some 2.5 s here, its tutorial the first quarter second: the first kill falls in
-    // the tutorial, the others anywhere in the first half second of a run, which leaves the end to the
-    // last run.
+    // A whole game is some 1.2 s here (a debug build), its tutorial the first tenth of a second after
+    // the start: the first kill falls in the tutorial, the others anywhere in the first quarter second of
+    // a run, which mostly leaves the end to the last run.
     std::mt19937 random(20261231);
-    std::uniform_int_distribution<int> inTutorialMs(80, 220), anyMs(60, 420);
+    std::uniform_int_distribution<int> inTutorialMs(60, 160), anyMs(40, 260);
     SaveSnapshot last;
     last.integrity = "ok";
     int kills = 0;
     for (int k = 1; k <= 5; ++k) {
         const int ms = k == 1 ? inTutorialMs(random) : anyMs(random);
         SCOPED_TRACE("kill " + std::to_string(k) + " after " + std::to_string(ms) + " ms");
-        if (!PlayAndKill(data, std::chrono::milliseconds(ms))) break;  // the school was done already
+        const bool killed = PlayAndKill(data, std::chrono::milliseconds(ms));
+        const SaveSnapshot left = ReadSaveSnapshot(data);
+        ExpectConsistent(left, scene);
+        ExpectNothingLost(last, left, scene);
+        if (!killed) {  // the school was done already: the last run starts from what this one saved
+            last = left;
+            break;
+        }
         ++kills;
-        const SaveSnapshot killed = ReadSaveSnapshot(data);
-        ExpectConsistent(killed, scene);
-        ExpectNothingLost(last, killed, scene);
-        ExpectReportedProgressSaved(killed, data);
+        ExpectReportedProgressSaved(left, data);
 
-        last = StartAndLook(data, killed, scene);
+        last = StartAndLook(data, left, scene);
     }
     EXPECT_GE(kills, 3) << "the game ended before most kills";
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -447,6 +448,100 @@ TEST(NavArea, OutOfRangeIdsAreRejected) {
     EXPECT_EQ(l.nav.includeFlags(), NavAreaFlag(0));
 }
 
+// Searches for the nearest mesh point are remembered by their inputs: the same ask must still see a
+// rebuilt mesh, a dropped one, an opened area and another search box.
+TEST(NavPath, RememberedSnapsFollowTheMeshAndTheOpenAreas) {
+    AreaLevel l;
+    BoxCollider* floor = l.Box("Raised", {0, 0.5f, 4}, {20, 1, 2});  // z 3..5 at first off the mesh
+    floor->SetEnabled(false);
+    Vec3 p;
+    ASSERT_TRUE(l.nav.Snap({0, 0, 4}, p));
+    EXPECT_NEAR(p.y, 0, 0.05f);
+    floor->SetEnabled(true);
+    l.nav.Build();
+    ASSERT_TRUE(l.nav.Snap({0, 0, 4}, p));
+    EXPECT_NEAR(p.y, 1, 0.05f) << "the rebuilt mesh";
+    std::vector<Vec3> path;
+    ASSERT_EQ(l.nav.FindPath({-6, 1, 4}, {6, 1, 4}, path), NavPathStatus::Full);
+    EXPECT_NEAR(path.front().y, 1, 0.05f);
+    // Inside closed area 3: the nearest open point is outside it until it opens.
+    ASSERT_TRUE(l.nav.Snap({0, 0, -2}, p));
+    EXPECT_GT(std::abs(p.x), 1.9f);
+    l.middle->Open();
+    ASSERT_TRUE(l.nav.Snap({0, 0, -2}, p));
+    EXPECT_NEAR(Flat(p, {0, 0, -2}), 0, 0.01f);
+    // A smaller box around the same point finds less.
+    ASSERT_TRUE(l.nav.SamplePosition({0, 2, -2}, 2.5f, p));
+    EXPECT_FALSE(l.nav.SamplePosition({0, 2, -2}, 1.5f, p));
+    // The mesh dropped: nothing, also where something was found before.
+    l.world.Destroy(l.surface);
+    l.Frames(1);
+    EXPECT_FALSE(l.nav.Snap({0, 0, -2}, p));
+}
+
+// Path answers kept for asking again: the same ask gets the same corners without a query on the mesh,
+// and a changed mesh, set of open areas, filter or search box gets a fresh one.
+constexpr int kCap = NavAgent::kMaxCorners;
+TEST(NavPath, KeptAnswersFollowTheMeshTheAreasAndTheSearchBox) {
+    struct Answer {
+        NavPathStatus status = NavPathStatus::None;
+        std::vector<Vec3> points;
+    };
+    AreaLevel l;
+    auto ask = [&](Vec3 from, Vec3 to, int over = -1, int capacity = kCap) {
+        std::vector<Vec3> buffer(static_cast<size_t>(capacity), Vec3(99));
+        int count = 0;
+        bool truncated = false;
+        Answer a;
+        a.status = over < 0 ? l.nav.FindPath(from, to, buffer.data(), capacity, count, truncated)
+                            : l.nav.FindPathOver(static_cast<uint16_t>(over), from, to, buffer.data(),
+                                                 capacity, count, truncated);
+        a.points.assign(buffer.begin(), buffer.begin() + count);
+        return a;
+    };
+    const Vec3 from(-6, 0, -2), to(6, 0, -2);
+    const Answer first = ask(from, to);
+    ASSERT_EQ(first.status, NavPathStatus::Full);
+    EXPECT_GT(first.points.size(), 2u) << "around the closed area";
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool fresh;
+    };
+    const Step steps[] = {
+        {"asked again", [] {}, false},
+        {"another capacity", [] {}, true},
+        {"another filter", [] {}, true},
+        {"area opened", [&] { l.middle->Open(); }, true},
+        {"asked again", [] {}, false},
+        {"search box grown", [&] { l.surface->searchExtents = Vec3(3); }, true},
+        {"mesh rebuilt", [&] { l.nav.Build(); }, true},
+    };
+    Answer last = first;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const int queries = l.nav.meshQueryCount();
+        const std::string name = step.name;
+        const Answer now = name == "another capacity" ? ask(from, to, -1, kCap - 1)
+                           : name == "another filter" ? ask(from, to, 0xffff)
+                                                      : ask(from, to);
+        EXPECT_EQ(l.nav.meshQueryCount(), queries + (step.fresh ? 1 : 0));
+        if (name != "another filter") {  // as a query on the mesh finds it now (a capacity never kept)
+            const Answer fresh = ask(from, to, -1, kCap + 8);
+            EXPECT_EQ(now.status, fresh.status);
+            EXPECT_EQ(now.points, fresh.points);
+        }
+        if (name == "area opened") {
+            EXPECT_EQ(now.points.size(), 2u) << "straight through now";
+        }
+        if (!step.fresh) {
+            EXPECT_EQ(now.points, last.points);
+        }
+        last = now;
+    }
+}
+
 // --- agents -----------------------------------------------------------------------------------------
 
 TEST(NavAgent, ArrivesAndStopsDead) {
@@ -614,6 +709,11 @@ TEST(NavAgent, ObjectMovedByOtherCodeMidWalkIsMeasuredFromWhereItStands) {
         l.Frames(1);
         const Vec3 now = a->transform().position();
         EXPECT_LE(Flat(now, moved), 2 * kDt + 1e-4f);  // one frame at top speed, no more
+        // Straight for the corner from where it was put, not along the way it had before.
+        const Vec3 corner = a->corner(a->cornerCount() - 1);
+        const Vec2 went = glm::normalize(Vec2(now.x - moved.x, now.z - moved.z));
+        const Vec2 way = glm::normalize(Vec2(corner.x - moved.x, corner.z - moved.z));
+        EXPECT_GT(glm::dot(went, way), 0.99999f);
         EXPECT_NEAR(a->remainingDistance(), Flat(now, a->corner(a->cornerCount() - 1)), 1e-3f);
         l.RunUntilArrived(a);
         EXPECT_NEAR(Flat(a->transform().position(), {5, 0, 0}), 0, 0.01f);
@@ -639,6 +739,89 @@ TEST(NavAgent, BrakingSpeedSkipsTheRootOnlyWhereItCannotMatter) {
     }
     EXPECT_GT(capped, 1000);  // both sides of the edge were tried
     EXPECT_GT(kept, 1000);
+}
+
+// The facing read from a rotation, against glm's q * kForward bit for bit: turns about Y (as an agent
+// sets them, and with zeros of either sign) take the short form, anything else glm's own.
+TEST(NavAgent, FacingMatchesTheLibraryBitForBit) {
+    auto same = [](Quat q) {
+        const Vec3 plain = q * kForward;
+        const Vec2 fast = nav_detail::FacingXZ(q);
+        return std::memcmp(&plain.x, &fast.x, sizeof(float)) == 0 &&
+               std::memcmp(&plain.z, &fast.y, sizeof(float)) == 0;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Quat q : {Quat(1, 0, 0, 0), Quat(0, 0, 1, 0), Quat(-0.0f, 0, 1, 0), Quat(1, 0, -0.0f, 0),
+                         Quat(-1, 0, -0.0f, 0), Quat(0.5f, -0.0f, 0.5f, 0), Quat(0.5f, 0, 0.5f, -0.0f),
+                         Quat(1e-30f, 0, 1e-30f, 0), Quat(1e30f, 0, 1e30f, 0), Quat(1, 0, inf, 0),
+                         Quat(inf, 0, 1, 0), Quat(1, 0, std::nanf(""), 0)})
+        EXPECT_TRUE(same(q)) << q.w << " " << q.x << " " << q.y << " " << q.z;
+    Random random(11);
+    for (int i = 0; i < 100000; ++i) {
+        const float yaw = random.Range(-4.0f, 4.0f);
+        ASSERT_TRUE(same(glm::normalize(Quat(1 + std::cos(yaw), 0, std::sin(yaw), 0)))) << yaw;
+        ASSERT_TRUE(same(Quat(random.Range(-2.0f, 2.0f), 0, random.Range(-2.0f, 2.0f), 0)));
+        ASSERT_TRUE(same(Quat(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
+                              random.Range(-1.0f, 1.0f))));
+    }
+}
+
+// A walking agent skips reading its facing back from the rotation it was given when the new way is
+// surely within a frame's turn: against the full test on the rotation as the transform keeps it, that
+// must never say "within" where the full test says "turn the most". Ways are swept across the edge of
+// the reach, and facings run up to due -z, where the read-back facing strays furthest.
+TEST(NavAgent, TurnSkipsTheFacingOnlyWhereItCannotMatter) {
+    auto unit = [](float x, float z) {  // as the agent makes a way a unit vector
+        const float w = 1.0f / std::sqrt(x * x + z * z);
+        return Vec2(x * w, z * w);
+    };
+    World world;
+    Transform& t = world.CreateObject("Turner")->transform();
+    Random random(5);
+    int skipped = 0, edge = 0;
+    for (int i = 0; i < 1000000; ++i) {
+        const float yaw = i % 4 == 0 ? 3.14159265f - std::pow(10.0f, random.Range(-7.0f, -0.5f))
+                                     : random.Range(-3.2f, 3.2f);
+        const Vec2 given = unit(std::sin(yaw), std::cos(yaw)) * random.Range(1 - 1e-6f, 1 + 1e-6f);
+        Quat turned(1.0f + given.y, 0, given.x, 0);
+        if (turned.w * turned.w + turned.y * turned.y < 1e-12f) turned = Quat(0, 0, 1, 0);
+        t.SetLocalRotation(turned);  // as the agent's pose change keeps it
+        const Vec2 read = nav_detail::FacingXZ(t.localRotation());
+        const float k = 1.0f / std::sqrt(read.x * read.x + read.y * read.y);
+        const float most = random.Range(0.0f, 200.0f);
+        const float reachCos = std::cos(glm::radians(std::min(most, 180.0f)));
+        const float off = std::acos(std::clamp(reachCos + random.Range(-3e-3f, 3e-3f), -1.0f, 1.0f)) *
+                          (random.Value() < 0.5f ? -1.0f : 1.0f);
+        const float wayYaw = std::atan2(given.x, given.y) + off;
+        const Vec2 d = unit(std::sin(wayYaw), std::cos(wayYaw));
+        const bool fullWithin = !(read.x * k * d.x + read.y * k * d.y < reachCos);
+        if (nav_detail::SurelyWithinReach(given, d.x, d.y, reachCos)) {
+            ++skipped;
+            ASSERT_TRUE(fullWithin) << yaw << " " << off << " " << reachCos;
+        }
+        if (std::abs(read.x * k * d.x + read.y * k * d.y - reachCos) < 1e-5f) ++edge;
+    }
+    EXPECT_GT(skipped, 100000);  // the skip is taken, and the edge was tried closely
+    EXPECT_GT(edge, 1000);
+}
+
+// Another part turning the object (a student sat down by a tween) mid-walk: the agent turns on from
+// the facing it finds, at most a frame's turn, not from the one it gave last.
+TEST(NavAgent, ObjectTurnedByOtherCodeMidWalkTurnsOnFromWhereItFaces) {
+    Level l;
+    l.Floor(-10, -5, 10, 5);
+    NavAgent* a = l.Agent({-5, 0, 0}, 1);
+    ASSERT_TRUE(a->SetDestination({5, 0, 0}));  // due +x: yaw 90
+    l.Frames(60);
+    ASSERT_NEAR(Yaw(a->transform()), 90, 0.01f);
+    for (const float put : {0.0f, 180.0f, 60.0f}) {
+        SCOPED_TRACE(put);
+        a->transform().SetRotation(QuatFromEuler({0, put, 0}));
+        l.Frames(1);
+        EXPECT_NEAR(std::abs(Yaw(a->transform()) - put), a->angularSpeed * kDt, 0.01f);
+        l.Frames(60);
+        EXPECT_NEAR(Yaw(a->transform()), 90, 0.01f);
+    }
 }
 
 TEST(NavAgent, StoppedAgentHoldsItsPath) {

@@ -971,6 +971,153 @@ TEST(CharacterControllerTest, IgnoresItsOwnPartsAndMaskedLayers) {
     EXPECT_NEAR(s.feet().x, 3, 1e-3f);
 }
 
+// --- query batches -------------------------------------------------------------------------------
+
+// A walker with a crate beside it, crates away from it and one switched off, a trigger, and two parts
+// of its own hanging behind it out of the batch's reach: one a step away, one further.
+struct BatchScene : Scene {
+    static constexpr uint32_t kGround = 1u << 0, kProps = 1u << 1;
+    GameObject* player = nullptr;
+    CharacterController* cc = nullptr;
+    BatchScene() {
+        world.SetLayerNames({"Default", "Props"});
+        Add("Floor", Kind::Box, {0, -0.5f, 0}, false)->GetComponent<BoxCollider>()->size = {40, 1, 40};
+        Add("Crate", Kind::Box, {0, 0.5f, 1.2f}, false)->layer = 1;
+        Add("FarCrate", Kind::Box, {8, 0.5f, 0}, false)->layer = 1;
+        Add("EdgeCrate", Kind::Box, {3.4f, 0.5f, 0}, false)->layer = 1;  // just off the reach
+        GameObject* off = Add("OffCrate", Kind::Box, {1.5f, 0.5f, -1.2f}, false);
+        off->layer = 1;
+        off->SetActive(false);
+        Add("Zone", Kind::Sphere, {1, 0.5f, 0}, true)->layer = 1;
+        player = world.CreateObject("Player");
+        cc = player->AddComponent<CharacterController>();
+        cc->radius = 0.4f;
+        cc->height = 1.8f;
+        cc->center = {0, 0.9f, 0};
+        cc->collisionMask = LayerMask{kGround | kProps};
+        GameObject* part = Add("Part", Kind::Box, {-2.1f, 1, 0}, false, Vec3(0), &player->transform());
+        part->GetComponent<BoxCollider>()->size = Vec3(0.5f);
+        part->layer = 1;
+        GameObject* near = Add("NearPart", Kind::Box, {-1.85f, 1, 1}, false, Vec3(0), &player->transform());
+        near->GetComponent<BoxCollider>()->size = Vec3(0.5f);
+        near->layer = 1;
+    }
+    static Aabb Reach() { return {{-1.5f, -1, -2}, {2.5f, 3, 2}}; }
+    // What the walker's probes find, names in the order found, and a move's outcome to the bit.
+    std::string Probes() {
+        std::string seen;
+        std::vector<Collider*> out;
+        auto note = [&](const char* what) {
+            seen += std::string(what) + ":";
+            for (Collider* c : out) seen += c->gameObject().name + ",";
+            seen += " ";
+        };
+        physics.OverlapSphere({0, 0, 0}, 0.4f, LayerMask{kGround | kProps}, out, false);
+        note("feet");
+        physics.OverlapBox({0, 0.5f, 1.2f}, {0.6f, 0.6f, 0.4f}, Quat(1, 0, 0, 0), LayerMask{kProps}, out,
+                           false);
+        note("side");
+        physics.OverlapSphere({1.5f, 0.5f, -1.2f}, 0.3f, LayerMask{kProps}, out, false);
+        note("off");
+        physics.OverlapSphere({-1.2f, 1, 0}, 0.3f, LayerMask{kProps}, out, false);
+        note("behind");
+        physics.OverlapSphere({-1.2f, 1, 1}, 0.3f, LayerMask{kProps}, out, false);
+        note("behind, aside");
+        physics.OverlapSphere({3, 0.5f, 0}, 0.5f, LayerMask{kProps}, out, false);
+        note("outside the reach");
+        physics.OverlapSphere({1, 0.5f, 0}, 0.3f, LayerMask{kProps}, out, false);
+        note("no triggers");
+        const Vec3 before = player->transform().position();
+        cc->Move({0, -0.01f, 0});
+        const Vec3 p = player->transform().position();
+        seen += "settled:" + std::to_string(p.x - before.x) + "," + std::to_string(p.y - before.y);
+        return seen;
+    }
+};
+
+// Every way the colliders a batch left out could come into a probe is seen; what it holds is looked at
+// afresh. Each probe finds in a world with the batch open what the full look finds in its twin.
+TEST(PhysicsQueryBatch, ProbesFindWhatTheFullLookFinds) {
+    struct Case {
+        const char* name;
+        std::function<void(BatchScene&)> change;
+    };
+    auto object = [](BatchScene& s, const char* name) { return s.world.Find(name); };
+    const std::vector<Case> cases = {
+        {"nothing changes", [](BatchScene&) {}},
+        {"the walker steps aside",
+         [](BatchScene& s) {
+             s.cc->Move({0.15f, 0, 0});
+         }},
+        {"the walker goes far enough for its part to come in",
+         [](BatchScene& s) {
+             for (int i = 0; i < 3; ++i) s.cc->Move({0.15f, 0, 0});
+         }},
+        {"a crate away moves beside the walker",
+         [&](BatchScene& s) {
+             MoveTo(object(s, "FarCrate"), {1.5f, 0.5f, -1.2f});
+         }},
+        {"a crate away goes under the walker",
+         [&](BatchScene& s) {
+             GameObject* crate = object(s, "FarCrate");
+             crate->transform().SetParent(&s.player->transform(), false);
+             MoveTo(crate, {-1.2f, 1, 0});
+         }},
+        {"a crate is made beside the walker",
+         [](BatchScene& s) {
+             s.Add("NewCrate", Kind::Box, {-1.2f, 1, 0}, false)->layer = 1;
+         }},
+        {"the crate beside it is destroyed",
+         [&](BatchScene& s) { s.world.DestroyImmediate(object(s, "Crate")); }},
+        {"the crate beside it is switched off", [&](BatchScene& s) { object(s, "Crate")->SetActive(false); }},
+        {"the switched-off crate is switched on",
+         [&](BatchScene& s) { object(s, "OffCrate")->SetActive(true); }},
+        {"the crate's collider is disabled",
+         [&](BatchScene& s) { object(s, "Crate")->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"the crate changes layer", [&](BatchScene& s) { object(s, "Crate")->layer = 0; }},
+        {"the crate becomes a trigger",
+         [&](BatchScene& s) { object(s, "Crate")->GetComponent<BoxCollider>()->isTrigger = true; }},
+        {"the crate's centre moves off",
+         [&](BatchScene& s) {
+             object(s, "Crate")->GetComponent<BoxCollider>()->center = {0, 0, 3};
+         }},
+        {"the crate grows",
+         [&](BatchScene& s) { object(s, "Crate")->GetComponent<BoxCollider>()->size = Vec3(3); }},
+    };
+    for (const Case& c : cases) {
+        BatchScene full, batched;
+        const Physics::QueryBatch batch = batched.physics.BatchNear(
+            BatchScene::Reach(), LayerMask{BatchScene::kGround | BatchScene::kProps},
+            batched.player->transform());
+        ASSERT_EQ(batched.Probes(), full.Probes()) << c.name;
+        c.change(full);
+        c.change(batched);
+        EXPECT_EQ(batched.Probes(), full.Probes()) << c.name;
+        EXPECT_EQ(batched.Probes(), full.Probes()) << c.name << ", asked again";
+    }
+}
+
+// Within its reach and its mask a batch answers from the colliders it holds (so changing the fields or
+// flags of one it left out goes unseen, which its callers never do), and once it ends all count again.
+TEST(PhysicsQueryBatch, AnswersFromWhatItHeldUntilItEnds) {
+    BatchScene s;
+    BoxCollider* far = s.world.Find("FarCrate")->GetComponent<BoxCollider>();
+    std::vector<Collider*> out;
+    {
+        const Physics::QueryBatch batch = s.physics.BatchNear(
+            BatchScene::Reach(), LayerMask{BatchScene::kGround | BatchScene::kProps}, s.player->transform());
+        far->center = {-6.8f, 0, 0};  // beside the walker, without a move of its transform
+        s.world.Find("Zone")->GetComponent<SphereCollider>()->isTrigger = false;
+        EXPECT_EQ(s.physics.OverlapSphere({1.2f, 0.5f, 0}, 0.3f, LayerMask{BatchScene::kProps}, out, false),
+                  0);
+        EXPECT_EQ(s.physics.OverlapSphere({1.2f, 0.5f, 0}, 0.3f, LayerMask{BatchScene::kProps}, out, true), 2)
+            << "with triggers the batch does not answer";
+        EXPECT_EQ(s.physics.OverlapSphere({1.2f, 0.5f, 0}, 0.3f, kAllLayers, out, false), 2)
+            << "nor on layers beyond its mask";
+    }
+    EXPECT_EQ(s.physics.OverlapSphere({1.2f, 0.5f, 0}, 0.3f, LayerMask{BatchScene::kProps}, out, false), 2);
+}
+
 // --- shapes --------------------------------------------------------------------------------------
 
 TEST(PhysicsGeometry, OverlapTable) {

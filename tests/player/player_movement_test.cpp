@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "player_fixture.h"
@@ -115,6 +116,27 @@ TEST(PlayerMovementGravity, StandingSettlesAndALedgeDropStartsFromMinusOne) {
     w.player().SetPosition({0, 3, 0});
     w.Frames(10);
     EXPECT_FLOAT_EQ(w.player().position().y, 3);
+}
+
+// The walking speed goes to whichever CharacterAnimations the player has now: one removed gets nothing
+// more, and one added takes over from the next frame.
+TEST(PlayerMovementView, AnimationsAddedOrRemovedBetweenFramesAreFollowed) {
+    PlayerWorld w;
+    w.Frames(5);
+    w.Stick({0, 1});
+    w.Frames(3);
+    EXPECT_FLOAT_EQ(w.animator().GetFloat("speed"), 1);
+    GameObject& player = w.Object("Player");
+    CharacterAnimations* first = player.GetComponent<CharacterAnimations>();
+    auto spare = std::make_unique<CharacterAnimations>(*first);  // the same fields, not yet on the player
+    w.world.Destroy(first);
+    w.Frame();
+    w.Stick({0.5f, 0});
+    w.Frames(3);
+    EXPECT_FLOAT_EQ(w.animator().GetFloat("speed"), 1) << "nobody feeds the animator";
+    player.AddComponent(std::move(spare));
+    w.Frames(2);
+    EXPECT_NEAR(w.animator().GetFloat("speed"), 0.5f, 1e-4f) << "the new one does";
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ bool SameBits(const T& a, const T& b) {
 
 // Roots (every walking character) read their local pose, which is their world pose, and leave the
 // transform's kept world pose alone; the same values either way.
-Vec3 WorldPosition(const Transform& t) { return t.parent() ? t.position() : t.localPosition(); }
-Quat WorldRotation(const Transform& t) { return t.parent() ? t.rotation() : t.localRotation(); }
+Vec3 WorldPosition(const Transform& t, bool root) { return root ? t.localPosition() : t.position(); }
+Quat WorldRotation(const Transform& t, bool root) { return root ? t.localRotation() : t.rotation(); }
 }  // namespace
 
 float nav_detail::BrakingCap(float target, float accel, float dt, float toStop) {
@@ -50,7 +50,8 @@ bool NavAgent::SetDestination(Vec3 target) {
 
 bool NavAgent::Plan(Vec3 from) {
     State& s = state_;
-    Navigation& nav = world().GetOrCreate<Navigation>();
+    // Only an enabled agent plans, and enabling it registered it with the world's service.
+    Navigation& nav = s.nav ? *s.nav : world().GetOrCreate<Navigation>();
     nav.EnsureBuilt();  // first, as the query would: a build changes the mesh version
     const Vec3 extents = nav.settings().searchExtents;
     const uint16_t flags = nav.includeFlags();
@@ -138,17 +139,23 @@ void NavAgent::Step(float dt) {
         s.currentSpeed = 0;
         return;
     }
-    Transform& t = transform();
-    Vec3 pos = WorldPosition(t);
-    // The distance to the corner ahead, from last frame when the object stands where the agent put it.
+    Transform& t = gameObject().transform();  // inline, unlike transform()
+    const bool root = t.parent() == nullptr;
+    Vec3 pos = WorldPosition(t, root);
+    // The distance and way to the corner ahead, from last frame when the object stands where the agent
+    // put it.
     int knownAt = -1;  // the corner `known` measures to from `pos`
     float known = 0;
+    bool wayKnown = false;  // s.aheadWay is the unit way there
     float remaining = 0;
     if (s.next < s.cornerCount) {
         knownAt = s.next;
-        known = s.ahead && s.aheadNext == s.next && SameBits(pos, s.aheadFrom)
-                    ? s.aheadLength
-                    : glm::distance(pos, s.corners[static_cast<size_t>(s.next)]);
+        if (s.ahead && s.aheadNext == s.next && SameBits(pos, s.aheadFrom)) {
+            known = s.aheadLength;
+            wayKnown = s.aheadWayKept;
+        } else {
+            known = glm::distance(pos, s.corners[static_cast<size_t>(s.next)]);
+        }
         remaining = RemainingWith(known);
     }
     if (s.truncated && s.next >= s.cornerCount - 1 && remaining <= kArriveSlack) {
@@ -185,26 +192,28 @@ void NavAgent::Step(float dt) {
     const float step = left;
     Vec3 heading(0);
     while (left > 0 && s.next < s.cornerCount) {
-        const Vec3 leg = s.corners[static_cast<size_t>(s.next)] - pos;
-        const float len = s.next == knownAt ? known : glm::length(leg);  // distance() is length(leg)
+        const Vec3 corner = s.corners[static_cast<size_t>(s.next)];
+        const bool measured = s.next == knownAt;
+        const float len = measured ? known : glm::distance(pos, corner);
+        const bool kept = measured && wayKnown;  // (corner - pos) / len, worked out last frame
         knownAt = -1;
         if (len <= left) {
-            pos = s.corners[static_cast<size_t>(s.next)];
+            if (len > 1e-6f) heading = kept ? s.aheadWay : (corner - pos) / len;
+            pos = corner;
             left -= len;
             ++s.next;
-            if (len > 1e-6f) heading = leg / len;
         } else {
-            heading = leg / len;
+            heading = kept ? s.aheadWay : (corner - pos) / len;
             pos += heading * left;
             left = 0;
         }
     }
     s.remaining = std::max(0.0f, remaining - (step - left));
     // A root (every walking character) takes its new pose as one change.
-    const bool root = t.parent() == nullptr;
     if (!root) t.SetPosition(pos);
     Quat turned;
-    const bool turn = updateRotation && Turn(heading, dt, turned);
+    Vec2 facing;
+    const bool turn = updateRotation && Turn(t, root, heading, dt, turned, facing);
     if (root) {
         if (turn)
             t.SetLocalPositionAndRotation(pos, turned);
@@ -217,6 +226,7 @@ void NavAgent::Step(float dt) {
         s.set = root;
         s.setTurn = turned;
         s.setRotation = t.localRotation();
+        s.setFacing = facing;
     }
 
     if (!s.truncated && s.remaining <= stoppingDistance + kArriveSlack) {
@@ -226,7 +236,11 @@ void NavAgent::Step(float dt) {
     if (s.next < s.cornerCount) {
         const Vec3 ahead = s.corners[static_cast<size_t>(s.next)] - pos;
         const float len = glm::length(ahead);
-        if (len > 1e-6f) heading = ahead / len;
+        s.aheadWayKept = len > 1e-6f;
+        if (s.aheadWayKept) {
+            heading = ahead / len;
+            s.aheadWay = heading;
+        }
         s.ahead = true;
         s.aheadNext = s.next;
         s.aheadFrom = pos;
@@ -238,20 +252,13 @@ void NavAgent::Step(float dt) {
 // Turning without angles: the facing and the wanted direction as unit vectors on the ground, a turn
 // capped by rotating the facing by the frame's most (its cosine and sine kept while dt stays), and the
 // rotation about Y from the half-angle of the new facing.
-bool NavAgent::Turn(Vec3 direction, float dt, Quat& turned) {
+// Inline: every walking agent turns every frame, and the call cost a tenth of its step.
+[[gnu::always_inline]] inline bool NavAgent::Turn(const Transform& t, bool root, Vec3 direction, float dt,
+                                                  Quat& turned, Vec2& facing) {
     const float wantedLength2 = direction.x * direction.x + direction.z * direction.z;
     if (wantedLength2 < 1e-8f) return false;
     State& s = state_;
-    Transform& t = transform();
-    const Quat rotation = WorldRotation(t);
-    const Vec3 f = rotation * kForward;
-    const float facingLength2 = f.x * f.x + f.z * f.z;
-    float fx = 0, fz = 1;  // facing straight up or down counts as facing forward
-    if (facingLength2 > 1e-12f) {
-        const float k = 1.0f / std::sqrt(facingLength2);
-        fx = f.x * k;
-        fz = f.z * k;
-    }
+    const Quat rotation = WorldRotation(t, root);
     const float w = 1.0f / std::sqrt(wantedLength2);
     const float dx = direction.x * w, dz = direction.z * w;
 
@@ -263,16 +270,29 @@ bool NavAgent::Turn(Vec3 direction, float dt, Quat& turned) {
         s.reachCos = std::cos(capped);
         s.reachSin = std::sin(capped);
     }
+    // Nobody turned the object since the last turn: while walking on, the facing it was given tells
+    // that the new way is within reach without reading the facing back from the rotation.
+    const bool untouched = root && s.set && SameBits(rotation, s.setRotation);
     float gx = dx, gz = dz;  // the new facing
-    if (fx * dx + fz * dz < s.reachCos) {
-        // Further than a frame's turn: turn the most, the short way (the positive way when opposite).
-        const float sine = (fz * dx - fx * dz < 0 ? -1.0f : 1.0f) * s.reachSin;
-        gx = fx * s.reachCos + fz * sine;
-        gz = fz * s.reachCos - fx * sine;
+    if (!(untouched && nav_detail::SurelyWithinReach(s.setFacing, dx, dz, s.reachCos))) {
+        const Vec2 f = nav_detail::FacingXZ(rotation);
+        const float facingLength2 = f.x * f.x + f.y * f.y;
+        float fx = 0, fz = 1;  // facing straight up or down counts as facing forward
+        if (facingLength2 > 1e-12f) {
+            const float k = 1.0f / std::sqrt(facingLength2);
+            fx = f.x * k;
+            fz = f.y * k;
+        }
+        if (fx * dx + fz * dz < s.reachCos) {
+            // Further than a frame's turn: turn the most, the short way (the positive way when opposite).
+            const float sine = (fz * dx - fx * dz < 0 ? -1.0f : 1.0f) * s.reachSin;
+            gx = fx * s.reachCos + fz * sine;
+            gz = fz * s.reachCos - fx * sine;
+        }
     }
+    facing = Vec2(gx, gz);
     // About Y by the heading h with sin h = gx, cos h = gz: (cos h/2, 0, sin h/2, 0) ~ (1 + gz, 0, gx, 0).
     turned = Quat(1.0f + gz, 0, gx, 0);
     if (turned.w * turned.w + turned.y * turned.y < 1e-12f) turned = Quat(0, 0, 1, 0);  // facing -z
-    const bool root = t.parent() == nullptr;
-    return !(root && s.set && SameBits(turned, s.setTurn) && SameBits(rotation, s.setRotation));
+    return !(untouched && SameBits(turned, s.setTurn));
 }

@@ -1,14 +1,19 @@
 // NavAgent: moves its object along a straight path on the navigation mesh, with speed, acceleration,
 // turning rate and stopping distance. Our own movement, identical on every target (no crowd module).
 // Cost: one path query per new destination (~5 µs; asking again from where the last query started,
-// for the same destination over the same mesh and areas, reuses its answer); per frame ~0.05 µs per
-// walking agent (bench_nav BM_NavAgents/5: 60 agents ~2.8 µs), no trigonometry while dt stays the same,
+// for the same destination over the same mesh and areas, reuses its answer); per frame ~0.03 µs per
+// walking agent (bench_nav BM_NavAgents/5: 60 agents ~1.9 µs), no trigonometry while dt stays the same,
 // O(corners left) additions, one pose change (position and rotation together), one root for the
-// distance ahead and none for braking far from the stop, no allocation (the path lives in a fixed
-// array of kMaxCorners corners).
+// distance ahead and none for braking far from the stop, the way ahead divided out once, and the
+// facing read back from the rotation only near the edge of a frame's turn (~380 instructions per
+// walking agent in the whole school, Turn and the pose change included); no allocation (the path
+// lives in a fixed array of kMaxCorners corners).
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/nav/nav_types.h"
 #include "platform/scene/scene.h"
@@ -19,6 +24,30 @@ namespace nav_detail {
 /// min(target, v) for the braking speed v with v dt + v² / 2a = toStop (a = accel > 0, dt > 0), bit for
 /// bit, taking the root only near the stop.
 float BrakingCap(float target, float accel, float dt, float toStop);
+/// A float's bits (the browser build's standard library has no std::bit_cast).
+inline uint32_t BitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+/// The x and z of q * kForward, bit for bit; a turn about Y alone (every walking agent's) skips the
+/// terms that come out zero.
+inline Vec2 FacingXZ(Quat q) {
+    if (BitsOf(q.x) == 0 && BitsOf(q.z) == 0 && std::isfinite(q.w) && std::isfinite(q.y)) {
+        // glm's two cross products with x = z = +0 and finite w, y: every other term is a zero that
+        // leaves these two as they are, signs of zero included.
+        return Vec2(0.0f + q.y * q.w * 2.0f, 1.0f - q.y * q.y * 2.0f);
+    }
+    const Vec3 f = q * kForward;
+    return Vec2(f.x, f.z);
+}
+/// True when the unit way (dx, dz) is surely within a frame's turn (of cosine reachCos) of the facing
+/// an agent's rotation was set from (`given`, unit, on the ground): the facing read back from that
+/// rotation strays from `given` by ~1e-5 at most, far less than the 1e-3 margin, except near -z, where the
+/// rotation's half angle leaves no room.
+inline bool SurelyWithinReach(Vec2 given, float dx, float dz, float reachCos) {
+    return given.y > -0.99f && given.x * dx + given.y * dz >= reachCos + 1e-3f;
+}
 }  // namespace nav_detail
 
 class NavAgent : public Component {
@@ -87,18 +116,23 @@ private:
         Navigation* nav = nullptr;
         int slot = -1;
         // The distance aheadLength [m] from aheadFrom to corner aheadNext, measured at the end of the
-        // last step: the next one starts from there unless something else moved the object.
+        // last step, and the unit way there (aheadWay, when aheadWayKept: the distance is not ~0): the
+        // next step starts from there unless something else moved the object.
         bool ahead = false;
+        bool aheadWayKept = false;
         int aheadNext = 0;
         Vec3 aheadFrom{0};
         float aheadLength = 0;
+        Vec3 aheadWay{0};
         // Turning, remembered from the last frame. `set`: setTurn is the rotation Turn asked for and
         // setRotation what the object got, so asking for it again would change nothing. `reach`: the
         // cosine and sine of the most a frame may turn, for reachDegrees [deg] (one dt after another).
+        // setFacing: the unit facing on the ground setTurn was made from.
         bool set = false;
         bool reach = false;
         Quat setTurn{1, 0, 0, 0};
         Quat setRotation{1, 0, 0, 0};
+        Vec2 setFacing{0, 1};
         float reachDegrees = 0;
         float reachCos = 1;
         float reachSin = 0;
@@ -125,8 +159,9 @@ private:
     /// RemainingFrom with the distance to the corner ahead already known.
     float RemainingWith(float toNext) const;
     void Stop();
-    /// The rotation towards `direction` after this frame's turn; false when the object has it already.
-    bool Turn(Vec3 direction, float dt, Quat& turned);
+    /// The rotation towards `direction` after this frame's turn, and the facing it is made from; false
+    /// when the object has it already.
+    bool Turn(const Transform& t, bool root, Vec3 direction, float dt, Quat& turned, Vec2& facing);
 
     State state_;
 };

@@ -1,7 +1,9 @@
 // The navigation mesh: built by Recast from boxes, queried with Detour. The one place that knows the
 // library; a web build supplies the same class over the wasm bridge.
 // Cost: Build ~10–30 ms for a 40 × 30 m level at 0.2 m cells (allocates); FindPath ~5 µs; Nearest
-// ~1 µs; queries allocate nothing.
+// ~1 µs; queries allocate nothing. Natively, nearest-polygon searches (two per FindPath) are kept by their
+// exact inputs until the mesh changes (256 slots), so a path between places searched before only walks
+// the corridor (in the whole school most of a query's cost).
 #pragma once
 
 #include <cstdint>

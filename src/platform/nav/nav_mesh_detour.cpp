@@ -43,12 +43,52 @@ using RecastPtr = std::unique_ptr<T, RecastFree>;
 
 }  // namespace
 
+namespace {
+uint32_t BitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+}  // namespace
+
+// The answers of recent nearest-polygon searches: one is a pure function of the mesh and its inputs,
+// and the same points are searched again and again (every walker's destinations are the same few
+// places, and it sets out again from where its last path ended). Direct-mapped on the inputs' bits.
+class SnapMemo {
+public:
+    struct Entry {
+        bool used = false;
+        uint16_t flags = 0;
+        Vec3 point{0};
+        Vec3 extents{0};
+        dtPolyRef ref = 0;  // 0: no polygon there
+        Vec3 nearest{0};
+    };
+    static constexpr size_t kSize = 256;
+
+    Entry& Slot(const Vec3& point, const Vec3& extents, uint16_t flags) {
+        uint32_t h = 2166136261u ^ flags;
+        for (const float f : {point.x, point.y, point.z, extents.x, extents.y, extents.z})
+            h = (h ^ BitsOf(f)) * 16777619u;
+        return entries_[(h ^ (h >> 16)) % kSize];
+    }
+    static bool Holds(const Entry& e, const Vec3& point, const Vec3& extents, uint16_t flags) {
+        return e.used && e.flags == flags && std::memcmp(&e.point, &point, sizeof(Vec3)) == 0 &&
+               std::memcmp(&e.extents, &extents, sizeof(Vec3)) == 0;
+    }
+    void Forget() { entries_.fill(Entry{}); }
+
+private:
+    std::array<Entry, kSize> entries_{};
+};
+
 struct NavMesh::Impl {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;     // include flags set per query
     dtQueryFilter anyFilter;  // every polygon, for destinations
     std::array<dtPolyRef, kMaxCorridor> corridor{};
+    SnapMemo snaps;  // for this mesh
 
     ~Impl() { Free(); }
     void Free() {
@@ -56,6 +96,25 @@ struct NavMesh::Impl {
         dtFreeNavMesh(mesh);
         query = nullptr;
         mesh = nullptr;
+        snaps.Forget();
+    }
+    /// findNearestPoly over the polygons `includeFlags` passes; false (and `ref` 0) when it finds none.
+    bool Nearest(const Vec3& p, const Vec3& extents, uint16_t includeFlags, dtPolyRef& ref, Vec3& out) {
+        SnapMemo::Entry& e = snaps.Slot(p, extents, includeFlags);
+        if (!SnapMemo::Holds(e, p, extents, includeFlags)) {
+            dtQueryFilter& f = includeFlags == anyFilter.getIncludeFlags() ? anyFilter : filter;
+            f.setIncludeFlags(includeFlags);
+            e.used = true;
+            e.flags = includeFlags;
+            e.point = p;
+            e.extents = extents;
+            e.ref = 0;
+            e.nearest = p;
+            if (dtStatusFailed(query->findNearestPoly(&p.x, &extents.x, &f, &e.ref, &e.nearest.x))) e.ref = 0;
+        }
+        ref = e.ref;
+        if (ref) out = e.nearest;
+        return ref != 0;
     }
 };
 
@@ -273,13 +332,8 @@ bool NavMesh::Build(const NavBuildInput& input, const NavBuildSettings& s, std::
 bool NavMesh::Nearest(Vec3 p, Vec3 extents, uint16_t includeFlags, Vec3& out) {
     Impl& m = *impl_;
     if (!m.query) return false;
-    m.filter.setIncludeFlags(includeFlags);
     dtPolyRef ref = 0;
-    Vec3 nearest = p;
-    if (dtStatusFailed(m.query->findNearestPoly(&p.x, &extents.x, &m.filter, &ref, &nearest.x)) || !ref)
-        return false;
-    out = nearest;
-    return true;
+    return m.Nearest(p, extents, includeFlags, ref, out);
 }
 
 NavPathStatus NavMesh::FindPath(Vec3 from, Vec3 to, Vec3 extents, uint16_t includeFlags, Vec3* points,
@@ -288,14 +342,11 @@ NavPathStatus NavMesh::FindPath(Vec3 from, Vec3 to, Vec3 extents, uint16_t inclu
     truncated = false;
     Impl& m = *impl_;
     if (!m.query || capacity <= 0) return NavPathStatus::None;
-    m.filter.setIncludeFlags(includeFlags);
     dtPolyRef startRef = 0, endRef = 0;
     Vec3 start = from, end = to;
-    if (dtStatusFailed(m.query->findNearestPoly(&from.x, &extents.x, &m.filter, &startRef, &start.x)) ||
-        !startRef)
-        return NavPathStatus::None;
-    if (dtStatusFailed(m.query->findNearestPoly(&to.x, &extents.x, &m.anyFilter, &endRef, &end.x)) || !endRef)
-        return NavPathStatus::None;
+    if (!m.Nearest(from, extents, includeFlags, startRef, start)) return NavPathStatus::None;
+    if (!m.Nearest(to, extents, m.anyFilter.getIncludeFlags(), endRef, end)) return NavPathStatus::None;
+    m.filter.setIncludeFlags(includeFlags);
 
     int polys = 0;
     const dtStatus st = m.query->findPath(startRef, endRef, &start.x, &end.x, &m.filter, m.corridor.data(),

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 
-Navigation::Navigation(World& world) : world_(world) {
+Navigation::Navigation(World& world) : world_(world), kept_(kKeptPaths) {
     world.AddPhaseHook(FramePhase::Navigation, this);
     agents_.reserve(64);
     scratch_.reserve(NavAgent::kMaxCorners);
@@ -137,17 +138,47 @@ bool Navigation::IsAreaOpen(int id) const {
 NavPathStatus Navigation::FindPath(Vec3 from, Vec3 to, Vec3* points, int capacity, int& count,
                                    bool& truncated) {
     EnsureBuilt();
-    ++pathQueryCount_;
-    return mesh_.FindPath(from, to, settings().searchExtents, includeFlags_, points, capacity, count,
-                          truncated);
+    return Query(includeFlags_, from, to, points, capacity, count, truncated);
 }
 
 NavPathStatus Navigation::FindPathOver(uint16_t includeFlags, Vec3 from, Vec3 to, Vec3* points, int capacity,
                                        int& count, bool& truncated) {
     EnsureBuilt();
+    return Query(includeFlags, from, to, points, capacity, count, truncated);
+}
+
+namespace {
+uint32_t Mix(uint32_t h, float f) { return (h ^ nav_detail::BitsOf(f)) * 16777619u; }
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+}  // namespace
+
+NavPathStatus Navigation::Query(uint16_t includeFlags, Vec3 from, Vec3 to, Vec3* points, int capacity,
+                                int& count, bool& truncated) {
     ++pathQueryCount_;
-    return mesh_.FindPath(from, to, settings().searchExtents, includeFlags, points, capacity, count,
-                          truncated);
+    const Vec3 extents = settings().searchExtents;
+    if (capacity != NavAgent::kMaxCorners || mesh_.empty()) {  // only agents' asks are kept
+        ++meshQueryCount_;
+        return mesh_.FindPath(from, to, extents, includeFlags, points, capacity, count, truncated);
+    }
+    uint32_t h = 2166136261u ^ includeFlags;
+    for (const Vec3& v : {from, to, extents}) h = Mix(Mix(Mix(h, v.x), v.y), v.z);
+    KeptPath& k = kept_[(h ^ (h >> 16)) % kKeptPaths];
+    if (!k.used || k.flags != includeFlags || k.mesh != meshVersion_ || !SameBits(k.from, from) ||
+        !SameBits(k.to, to) || !SameBits(k.extents, extents)) {
+        ++meshQueryCount_;
+        k.status =
+            mesh_.FindPath(from, to, extents, includeFlags, k.points.data(), capacity, k.count, k.truncated);
+        k.used = true;
+        k.flags = includeFlags;
+        k.mesh = meshVersion_;
+        k.from = from;
+        k.to = to;
+        k.extents = extents;
+    }
+    std::copy_n(k.points.begin(), k.count, points);
+    count = k.count;
+    truncated = k.truncated;
+    return k.status;
 }
 
 NavPathStatus Navigation::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& points) {

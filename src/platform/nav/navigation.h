@@ -1,10 +1,12 @@
 // Navigation: the walkable mesh of the current scene, its closed areas, path queries and the agents
 // moving on it. Include this one header for all of the engine's navigation.
-// Cost: the mesh is built once per scene (~15 ms for a 40 × 30 m level, allocates); a path query ~5 µs; per
-// frame O(agents), ~0.05 µs per walking agent (see nav_agent.h), no allocation once the agent list has
-// grown.
+// Cost: the mesh is built once per scene (~15 ms for a 40 × 30 m level, allocates); a path query ~5 µs,
+// and one asked before with the same inputs over the same mesh copies the kept answer (32 kept, ~25 KB
+// made at the start); per frame O(agents), ~0.03 µs per walking agent (see nav_agent.h), no allocation
+// once the agent list has grown.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/nav/nav_agent.h"
@@ -31,8 +33,11 @@ public:
     /// Changes whenever the mesh is rebuilt or dropped: with the open areas it is all a path query
     /// reads besides its own arguments.
     uint32_t meshVersion() const { return meshVersion_; }
-    /// Path queries run on the mesh so far (a check that a repeated ask reused its answer).
+    /// Path queries answered so far, on the mesh or from a kept answer (a check that an agent's repeated
+    /// ask reused its own answer).
     int pathQueryCount() const { return pathQueryCount_; }
+    /// Of those, the ones that ran on the mesh.
+    int meshQueryCount() const { return meshQueryCount_; }
 
     /// Lets paths use area `id` from now on, with no rebuild. Area 0 (ground) is always open.
     void OpenArea(int id);
@@ -64,7 +69,24 @@ private:
     friend class NavSurface;
     enum class MeshState { NoSurface, Pending, Built, Failed };
 
+    // A path answer kept for asking again: a query is a pure function of these inputs and the mesh, and
+    // walkers ask the same ones again and again (from where the last path to a place ended to the next
+    // place, from a seat to the way out).
+    struct KeptPath {
+        bool used = false;
+        uint16_t flags = 0;
+        uint32_t mesh = 0;
+        Vec3 from{0}, to{0}, extents{0};
+        NavPathStatus status = NavPathStatus::None;
+        int count = 0;
+        bool truncated = false;
+        std::array<Vec3, NavAgent::kMaxCorners> points;
+    };
+    static constexpr size_t kKeptPaths = 32;
+
     void EnsureBuilt();
+    NavPathStatus Query(uint16_t includeFlags, Vec3 from, Vec3 to, Vec3* points, int capacity, int& count,
+                        bool& truncated);
     void Collect(const NavBuildSettings& s, NavBuildInput& input) const;
     const NavBuildSettings& settings() const;
     void AddAgent(NavAgent& agent);
@@ -81,6 +103,8 @@ private:
     int buildCount_ = 0;
     uint32_t meshVersion_ = 0;
     int pathQueryCount_ = 0;
+    int meshQueryCount_ = 0;
+    std::vector<KeptPath> kept_;  // direct-mapped on the inputs' bits; kKeptPaths, made at the start
     uint16_t includeFlags_ = NavAreaFlag(0);
     std::vector<NavAgent*> agents_;
     std::vector<Vec3> scratch_;  // FindPath into a vector

@@ -48,7 +48,11 @@ void CharacterController::Move(Vec3 delta) {
             break;
         }
     }
-    if (position != pose.position) t.SetPosition(position);
+    if (position != pose.position) {
+        const uint64_t clock = world().poseClock();
+        t.SetPosition(position);
+        physics.MoverMoved(t, clock, position - pose.position);
+    }
 }
 
 void CharacterController::Depenetrate(const std::vector<WorldShape>& solids, Vec3& position, Vec3 offset,

@@ -96,6 +96,7 @@ Physics::Physics(World& world) : world_(world) {
     stepsSinceGrids_ = kStepsBetweenGrids;
     events_.reserve(kStart);
     solids_.reserve(64);
+    batch_.slots.reserve(64);
 }
 
 void Physics::RunPhase(FramePhase phase) {
@@ -106,6 +107,7 @@ void Physics::RunPhase(FramePhase phase) {
 
 void Physics::Register(Collider& c) {
     if (c.link_.physics) return;
+    batch_.open = false;  // the newcomer may lie anywhere
     uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -141,6 +143,7 @@ void Physics::OnComponentDestroyed(Component& c) {
     if (!collider || collider->link_.physics != this) return;
     const uint32_t slot = static_cast<uint32_t>(collider->link_.slot);
     entries_[slot].state = Entry::State::Dead;
+    batch_.open = false;  // its slot may go to a newcomer
     // Unlinked, so a copy the template pool reuses registers anew when it is next created.
     collider->link_.physics = nullptr;
     collider->link_.slot = -1;
@@ -607,25 +610,110 @@ void Physics::FinishStep() {
 
 // --- queries -------------------------------------------------------------------------------------
 
+namespace {
+// [m] A query batch holds what lies this close to its reach, and lets its mover go kRideLimit in all
+// (summed over its moves, along the axis of each that goes furthest); the rest covers rounding.
+constexpr float kRideSlack = 0.25f;
+constexpr float kRideLimit = 0.2f;
+
+// Bounds test with early exits: nearly every collider a query looks at lies far off along x or z, so
+// the first test or two settle it (the step's branch-free Aabb::Overlaps always pays for all six).
+inline bool BoundsMeet(const Aabb& a, const Aabb& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.z <= b.max.z && b.min.z <= a.max.z &&
+           a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+}  // namespace
+
 bool Physics::Eligible(const Entry& e, LayerMask mask, bool includeTriggers) const {
     if (e.state != Entry::State::Live) return false;
     const Collider& c = *e.collider;
-    // The trigger flag first: it is on the collider, the rest needs its object.
-    return (includeTriggers || !c.isTrigger) && c.enabled() && e.object->activeInHierarchy() &&
-           mask.Contains(e.object->layer);
+    // The collider's own flags first (most colliders are triggers, and queries mostly skip those),
+    // then its object's layer and activity.
+    if ((!includeTriggers && c.isTrigger) || !c.enabled()) return false;
+    const GameObject& o = *e.object;
+    return mask.Contains(o.layer) && o.activeInHierarchy();
+}
+
+template <class Visit>
+inline void Physics::ForEachEligible(LayerMask mask, bool includeTriggers, const Collider* skip,
+                                     const Aabb* region, Visit&& visit) {
+    // Every collider is looked at, unless the open batch answers: any may have moved, changed or been
+    // switched since the step. Shapes are brought up to date as UpdateShape does, with the clock read
+    // once: nothing here moves.
+    const uint64_t now = world_.poseClock();
+    Entry* const entries = entries_.data();
+    auto look = [&](uint32_t i) {
+        Entry& e = entries[i];
+        if (!Eligible(e, mask, includeTriggers) || e.collider == skip) return;
+        if (e.shaped && (e.shapedAt == now || e.transform->PoseUnchangedSince(e.shapedAt)) &&
+            SameFields(e, fields_[i]))
+            e.shapedAt = now;
+        else
+            Reshape(i, now);
+        visit(i, e);
+    };
+    if (const std::vector<uint32_t>* only = region ? BatchFor(*region, mask, includeTriggers) : nullptr) {
+        for (uint32_t i : *only) look(i);
+        return;
+    }
+    const uint32_t n = static_cast<uint32_t>(entries_.size());  // no collider comes or goes in here
+    for (uint32_t i = 0; i < n; ++i) look(i);
+}
+
+Physics::QueryBatch Physics::BatchNear(const Aabb& reach, LayerMask mask, const Transform& mover) {
+    batch_.open = false;
+    batch_.slots.clear();
+    // Those near enough to reach it before the mover has gone kRideLimit: what rides along with it
+    // (its parts, wherever they are) moves as far as it does.
+    const Aabb near = reach.Expanded(kRideSlack);
+    ForEachEligible(mask, false, nullptr, nullptr, [&](uint32_t i, const Entry&) {
+        if (BoundsMeet(bounds_[i], near)) batch_.slots.push_back(i);
+    });
+    batch_.open = true;
+    batch_.reach = reach;
+    batch_.mask = mask;
+    batch_.mover = &mover;
+    batch_.travelled = 0;
+    batch_.poseClock = world_.poseClock();
+    batch_.shapeClock = world_.shapeClock();
+    batch_.partChanges = world_.partChanges();
+    return QueryBatch(this);
+}
+
+const std::vector<uint32_t>* Physics::BatchFor(const Aabb& region, LayerMask mask,
+                                               bool includeTriggers) const {
+    const Batch& b = batch_;
+    // Left out were the colliders that were not eligible then, and those away from the reach: they
+    // still are while no pose but the mover's changed and nothing came, went or was switched.
+    if (!b.open || includeTriggers || (mask.bits & ~b.mask.bits) != 0) return nullptr;
+    if (world_.poseClock() != b.poseClock || world_.shapeClock() != b.shapeClock ||
+        world_.partChanges() != b.partChanges)
+        return nullptr;
+    const bool inside = b.reach.min.x <= region.min.x && b.reach.min.y <= region.min.y &&
+                        b.reach.min.z <= region.min.z && region.max.x <= b.reach.max.x &&
+                        region.max.y <= b.reach.max.y && region.max.z <= b.reach.max.z;
+    return inside ? &b.slots : nullptr;
+}
+
+void Physics::MoverMoved(const Transform& mover, uint64_t before, Vec3 by) {
+    // Only the mover and what hangs below it changed, by `by`; once they may have gone far enough to
+    // reach the reach from outside what the batch holds, it holds too little.
+    if (!batch_.open || &mover != batch_.mover || before != batch_.poseClock) return;
+    const Vec3 a = glm::abs(by);
+    batch_.travelled += std::max({a.x, a.y, a.z});
+    if (batch_.travelled <= kRideLimit)
+        batch_.poseClock = world_.poseClock();
+    else
+        batch_.open = false;
 }
 
 int Physics::Overlap(const WorldShape& query, LayerMask mask, std::vector<Collider*>& out,
                      bool includeTriggers) {
     out.clear();
     const Aabb region = query.bounds();
-    const uint32_t n = static_cast<uint32_t>(entries_.size());  // no collider comes or goes in here
-    for (uint32_t i = 0; i < n; ++i) {
-        const Entry& e = entries_[i];
-        if (!Eligible(e, mask, includeTriggers)) continue;
-        UpdateShape(i);
-        if (bounds_[i].Overlaps(region) && Overlaps(query, shapes_[i])) out.push_back(e.collider);
-    }
+    ForEachEligible(mask, includeTriggers, nullptr, &region, [&](uint32_t i, const Entry& e) {
+        if (BoundsMeet(bounds_[i], region) && Overlaps(query, shapes_[i])) out.push_back(e.collider);
+    });
     return static_cast<int>(out.size());
 }
 
@@ -647,12 +735,9 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask 
     const Vec3 dir = direction / len;
     float best = maxDistance;
     bool found = false;
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        if (!Eligible(e, mask, includeTriggers)) continue;
+    ForEachEligible(mask, includeTriggers, nullptr, nullptr, [&](uint32_t i, const Entry& e) {
         float t;
         Vec3 normal;
-        UpdateShape(i);
         if (RaycastShape(shapes_[i], origin, dir, best, t, normal) && (!found || t < best)) {
             found = true;
             best = t;
@@ -661,7 +746,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask 
             hit.point = origin + dir * t;
             hit.normal = normal;
         }
-    }
+    });
     return found;
 }
 
@@ -669,13 +754,8 @@ void Physics::GatherSolids(const Aabb& region, LayerMask mask, const Collider& s
                            std::vector<WorldShape>& out) {
     out.clear();
     const Transform& own = self.transform();
-    const uint32_t n = static_cast<uint32_t>(entries_.size());  // no collider comes or goes in here
-    for (uint32_t i = 0; i < n; ++i) {
-        const Entry& e = entries_[i];
-        if (!Eligible(e, mask, false) || e.collider == &self) continue;
-        UpdateShape(i);
-        if (!bounds_[i].Overlaps(region)) continue;
-        if (e.transform->IsChildOf(own)) continue;  // its own parts never block it
-        out.push_back(shapes_[i]);
-    }
+    ForEachEligible(mask, false, &self, &region, [&](uint32_t i, const Entry& e) {
+        // Its own parts never block it.
+        if (BoundsMeet(bounds_[i], region) && !e.transform->IsChildOf(own)) out.push_back(shapes_[i]);
+    });
 }
