@@ -42,5 +42,10 @@ void CharacterAnimations::Tick() {
     if (books >= 1 && !broomShown) wanted = &holdingController;
     if (books == 0 && papers == 0 && !broomShown) wanted = &defaultController;
     if (broomShown) wanted = &cleaningController;
-    if (wanted) a->SetAnimationSet(*wanted);
+    if (!wanted) return;
+    if (wanted == applied_ && a->handle() == appliedTo_ && a->setChanges() == appliedChanges_) return;
+    a->SetAnimationSet(*wanted);
+    applied_ = wanted;
+    appliedTo_ = a->handle();
+    appliedChanges_ = a->setChanges();
 }

@@ -1,6 +1,7 @@
 // CharacterAnimations: feeds the player's animator: walking speed, one random idle pose per standstill,
 // and which animation set is active (empty hands, carrying, cleaning).
-// Cost: per frame a few child counts and at most one animation-set compare; no allocation.
+// Cost: per frame a few child counts; a set is compared with the animator's only when the rule picks
+// another one than last frame or something else changed the animator's set since; no allocation.
 #pragma once
 
 #include "platform/anim/animation_set.h"
@@ -25,6 +26,12 @@ protected:
 
 private:
     bool randomIdleOnce = false;
+    // The set last handed to the animator (by its handle) and the animator's setChanges() right after.
+    // While all three stand, handing the same set again would change nothing. The controllers are
+    // scene data: edited in place during play, they take effect at the next change of rule.
+    const AnimationSet* applied_ = nullptr;
+    Object::Handle appliedTo_;
+    uint32_t appliedChanges_ = 0;
 };
 
 // Set rules, every frame, reading PlayerController::instance: books on the stack and no broom ->

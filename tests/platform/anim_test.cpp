@@ -254,6 +254,42 @@ TEST_F(AnimTest, UnknownNamesWarnOncePerAnimatorAndName) {
     for (const LogLine& l : log) EXPECT_NE(l.text.find("Animator on "), std::string::npos) << l.text;
 }
 
+// Parameters are found by length and first bytes before their text: names alike in those must still
+// reach their own parameter, and near misses none.
+TEST_F(AnimTest, ParametersWithNamesAlikeAreToldApart) {
+    AnimationSet s;
+    s.name = "alike";
+    const char* names[] = {"walk",
+                           "walkingFast",
+                           "walkingSlow",
+                           "walkingF",
+                           "walkingFastest",
+                           "walkinG",
+                           "",
+                           "a",
+                           "ab",
+                           "ba",
+                           "abc",
+                           "acc",
+                           "speedOfTheWalkCycle1",
+                           "speedOfThXWalkCycle1"};
+    for (const char* n : names) s.params.push_back({n, AnimParamKind::Float, 0, false});
+    s.states = {State("Idle", PoseKind::Idle, 1, true)};
+    Animator* a = Make("Pupil", s);
+    for (size_t i = 0; i < std::size(names); ++i) a->SetFloat(names[i], static_cast<float>(i + 1));
+    for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(a->GetFloat(names[i]), i + 1.0f) << names[i];
+    EXPECT_EQ(Warnings(), 0);
+    const char* misses[] = {
+        "walkingFas", "walkingFastX", "walkingSlov",         "walkingf", "walkin", "Walk", "b",
+        "aa",         "abd",          "speedOfThYWalkCycle1"};
+    for (const char* n : misses) {
+        a->SetFloat(n, 99);
+        EXPECT_EQ(a->GetFloat(n), 0) << n;
+    }
+    EXPECT_EQ(Warnings(), static_cast<int>(std::size(misses)));
+    for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(a->GetFloat(names[i]), i + 1.0f) << names[i];
+}
+
 TEST_F(AnimTest, BrokenSetWarnsOnceAndStillRuns) {
     AnimationSet s = PupilSet();
     s.transitions.push_back(Go("Idle", "Nowhere", {}));
@@ -281,12 +317,19 @@ TEST_F(AnimTest, SettingTheSameSetRestartsNothing) {
     Frames(1);
     EXPECT_EQ(listener->calls.size(), steps);  // no Step at time 0 again
 
+    EXPECT_EQ(a->setChanges(), 0u);  // the same set is no change
+
     AnimationSet other = PupilSet();
     other.name = "pupil, slower";
     other.defaultState = "Sit";
     a->SetAnimationSet(other);
     EXPECT_EQ(a->currentState(), "Sit");
     EXPECT_FLOAT_EQ(a->GetFloat("speed"), 0);
+    EXPECT_EQ(a->setChanges(), 1u);
+    a->SetAnimationSet(other);
+    EXPECT_EQ(a->setChanges(), 1u);
+    a->SetAnimationSet(PupilSet());
+    EXPECT_EQ(a->setChanges(), 2u);
 }
 
 // A pooled copy is reset by assignment: it starts over in the source's default state and values, with

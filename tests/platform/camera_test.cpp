@@ -453,6 +453,88 @@ TEST(CameraLookAt, AimsAtTheTargetPlusOffsetOrKeepsItsOwnRotation) {
     EXPECT_LT(Distance(s.position(), Vec3(-3, 14, -9)), 1e-4f);
 }
 
+// The look rotation is kept while the direction to the target stays: every move of the target, of the
+// camera or of the offset must turn it as a camera that never kept one would.
+TEST(CameraLookAt, ATurnFollowsEveryChangeOfDirection) {
+    FollowScene s(Vec3(0, 6, -6), Vec3(0));
+    s.vcam->lookAt = &s.target->transform();
+    const Vec3 targets[] = {{0, 0, 0}, {2, 0, 1}, {2, 0, 1}, {0, 0, 0}, {2, 0, 1}};
+    for (const Vec3& t : targets) {
+        s.target->transform().SetPosition(t);
+        s.Step();
+        // A fresh camera with the same pose and target.
+        FollowScene fresh(Vec3(0, 6, -6), Vec3(0));
+        fresh.vcam->lookAt = &fresh.target->transform();
+        fresh.target->transform().SetPosition(t);
+        fresh.Step();
+        EXPECT_EQ(s.rotation(), fresh.rotation()) << t.x << "," << t.z;
+    }
+    // Only the look-at offset moves.
+    const Vec3 offsets[] = {{0, 1, 0}, {0, 1, 0}, {0.5f, 1, 0}, {0, 1, 0}};
+    s.vcam->follow = nullptr;  // the camera stays where it is: the direction is target minus camera
+    for (const Vec3& o : offsets) {
+        s.vcam->lookAtOffset = o;
+        s.Step();
+        const Transform& t = s.vcam->transform();
+        EXPECT_EQ(t.rotation(), glm::normalize(LookRotation(Vec3(2, 0, 1) + o - t.position(), kUp)));
+    }
+    s.vcam->transform().SetPosition(Vec3(5, 6, -6));  // and the camera moves itself
+    s.Step();
+    EXPECT_EQ(s.vcam->transform().rotation(),
+              glm::normalize(LookRotation(Vec3(2, 1, 1) - Vec3(5, 6, -6), kUp)));
+}
+
+// A camera that looks the same way as last frame leaves its transform alone: it must turn it again
+// whenever doing so would store another local rotation.
+TEST(CameraLookAt, AStandingCameraTurnsAgainWhenItsParentOrItsOwnRotationChanged) {
+    CameraScene s;
+    GameObject* rig = s.world.CreateObject("Rig");
+    rig->transform().SetPosition(Vec3(0, 5, -5));
+    GameObject* otherRig = s.world.CreateObject("OtherRig");
+    otherRig->transform().SetPosition(Vec3(0, 5, -5));
+    otherRig->transform().SetEulerAngles(Vec3(0, 30, 0));
+    GameObject* target = s.world.CreateObject("Target");
+    target->transform().SetPosition(Vec3(3, 0, 4));
+    GameObject* cam = s.world.CreateObject("Cam", &rig->transform());  // at the rig's origin
+    cam->AddComponent<VirtualCamera>()->lookAt = &target->transform();
+    GameObject* probe = s.world.CreateObject("Probe", &rig->transform());
+    // What turning the camera to its look makes now: the same call on a twin beside it.
+    auto expected = [&] {
+        const Vec3 d = target->transform().position() - cam->transform().position();
+        probe->transform().SetRotation(LookRotation(d, kUp));
+        return probe->transform().rotation();
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the parent turns", [&] { rig->transform().SetEulerAngles(Vec3(0, 40, 0)); }},
+        {"nothing again", [] {}},
+        {"someone turns the camera",
+         [&] { cam->transform().SetLocalRotation(QuatFromEuler(Vec3(10, 0, 0))); }},
+        {"another parent",
+         [&] {
+             cam->transform().SetParent(&otherRig->transform(), false);
+             probe->transform().SetParent(&otherRig->transform(), false);
+         }},
+        {"to the root",
+         [&] {
+             cam->transform().SetParent(nullptr, true);
+             probe->transform().SetParent(nullptr, true);
+         }},
+        {"nothing at the root", [] {}},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        s.Step();
+        EXPECT_EQ(cam->transform().rotation(), expected()) << c.what;
+        EXPECT_EQ(cam->GetComponent<VirtualCamera>()->steadyState().rotation, cam->transform().rotation())
+            << c.what;
+    }
+}
+
 TEST(CameraLookAt, DampedTurnConvergesAndSnapsOnEnable) {
     FollowScene s(Vec3(0, 5, -5), Vec3(0));
     s.vcam->lookAt = &s.target->transform();

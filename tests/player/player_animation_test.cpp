@@ -78,6 +78,34 @@ TEST(PlayerAnimation, SetFollowsWhatThePlayerCarries) {
     }
 }
 
+// The rule's set is handed over only when something changed: these are the ways it could be missed.
+TEST(PlayerAnimation, TheRulesSetComesBackWhateverChangedTheAnimator) {
+    PlayerWorld w;
+    w.Frame();
+    CharacterAnimations& anims = *w.Object("Player").GetComponent<CharacterAnimations>();
+    ASSERT_EQ(w.animator().set.name, "Default");
+    // Someone else gives it another set while the rule stands, more than once between frames.
+    w.animator().SetAnimationSet(anims.holdingController);
+    w.Frame();
+    EXPECT_EQ(w.animator().set.name, "Default");
+    w.animator().SetAnimationSet(anims.cleaningController);
+    w.animator().SetAnimationSet(anims.holdingController);
+    w.Frame();
+    EXPECT_EQ(w.animator().set.name, "Default");
+
+    // Pointed at another animator that has counted as many set changes.
+    Animator& other = *w.Object("Player/Books").AddComponent<Animator>();
+    other.set = anims.holdingController;
+    while (other.setChanges() < w.animator().setChanges())
+        other.SetAnimationSet(other.set.name == "Holding" ? anims.cleaningController
+                                                          : anims.holdingController);
+    ASSERT_EQ(other.setChanges(), w.animator().setChanges());
+    ASSERT_NE(other.set.name, "Default");
+    anims.animator = &other;
+    w.Frame();
+    EXPECT_EQ(other.set.name, "Default");
+}
+
 // A model whose walk clip reports a left step at 0.1 s and a right step at 0.3 s.
 std::string ModelScene(bool isPlayer) {
     return Format(R"({"objects": [

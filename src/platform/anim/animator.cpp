@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/anim/animator_system.h"
 #include "platform/log.h"
@@ -62,9 +63,34 @@ void Animator::OnDisable() {
 
 // --- parameters ----------------------------------------------------------------------------------
 
+// A name's bytes as two numbers; with the length they tell names of up to 16 bytes apart exactly
+// (overlapping loads cover every byte), longer ones by their first and last 8 bytes.
+Animator::NameKey Animator::KeyOf(std::string_view name) {
+    const char* d = name.data();
+    const size_t n = name.size();
+    auto load = [](const char* p, auto word) {
+        std::memcpy(&word, p, sizeof word);
+        return static_cast<uint64_t>(word);
+    };
+    if (n >= 8) return {load(d, uint64_t{}), load(d + n - 8, uint64_t{})};
+    if (n >= 4) return {load(d, uint32_t{}), load(d + n - 4, uint32_t{})};
+    if (n > 0) {
+        const auto byte = [](char c) { return uint64_t{static_cast<unsigned char>(c)}; };
+        return {byte(d[0]) | byte(d[n / 2]) << 8 | byte(d[n - 1]) << 16, 0};
+    }
+    return {0, 0};
+}
+
 int Animator::FindParam(std::string_view name) const {
-    for (size_t i = 0; i < rt_.params.size(); ++i)
-        if (rt_.params[i].name == name) return static_cast<int>(i);
+    // Game code sets parameters by name every frame: numbers first, text only past 16 bytes.
+    const NameKey key = KeyOf(name);
+    const size_t size = name.size();
+    for (size_t i = 0; i < rt_.params.size(); ++i) {
+        const ParamRt& p = rt_.params[i];
+        if (p.key.head != key.head || p.key.tail != key.tail || p.name.size() != size) continue;
+        if (size <= 16 || std::memcmp(p.name.data() + 8, name.data() + 8, size - 16) == 0)
+            return static_cast<int>(i);
+    }
     return -1;
 }
 
@@ -162,6 +188,7 @@ void Animator::Play(std::string_view state) {
 void Animator::SetAnimationSet(const AnimationSet& newSet) {
     if (newSet == set) return;
     set = newSet;
+    ++setChanges_;
     rt_.compiled = false;
     ++rt_.serial;  // stops events of the old set that are still being fired
 }
@@ -245,6 +272,7 @@ void Animator::Compile() {
                                                         : 0.0f;
         ParamRt& param = Next(r.params, params);
         param.name = p.name;
+        param.key = KeyOf(p.name);
         param.kind = p.kind;
         param.value = v;
         param.initial = v;
@@ -332,6 +360,7 @@ void Animator::Compile() {
         for (uint32_t k = st.transitionBegin; k < st.transitionEnd; ++k)
             st.waitsOnExit |= r.transitions[r.transitionOrder[k]].hasExitTime;
     }
+    r.hasStates = !r.states.empty();
     r.defaultState = 0;
     if (!set.defaultState.empty()) {
         const int first = FindState(set.defaultState);
@@ -379,11 +408,30 @@ bool Animator::ExitReached(const TransRt& t, const StateRt& s, double prev, doub
     return point <= p1 + kEps;
 }
 
+inline void Animator::NotePose() {
+    const StateRt& s = rt_.current;
+    Pose& p = rt_.pose;
+    p.kind = s.pose;
+    p.speed = std::max(0.0f, speed) * s.speed;
+    rt_.phaseClock = {rt_.time, s.length, s.loop};
+    rt_.fading = rt_.fromState >= 0;
+    if (rt_.fading) {
+        const StateRt& f = rt_.states[static_cast<size_t>(rt_.fromState)];
+        p.weight = std::clamp(rt_.fade / rt_.fadeDuration, 0.0f, 1.0f);
+        p.fromKind = f.pose;
+        rt_.fromPhaseClock = {rt_.fromTime, f.length, f.loop};
+    } else {
+        p.weight = 1;
+        p.fromKind = s.pose;
+    }
+    rt_.phasesPending = true;
+}
+
 int Animator::PickTransition(double prev, double now) {
     const StateRt& s = rt_.current;
     // Quiet since the last test: in the same state with the same parameters, only a transition that
     // waited for its exit time can have come due, and only if its conditions held then too.
-    const bool quiet = rt_.quiet && rt_.quietSerial == rt_.serial && rt_.paramsMoved == 0;
+    const bool quiet = Quiet();
     if (quiet && !s.waitsOnExit) return -1;
     for (int pass = 0; pass < 2; ++pass) {
         const int from = pass == 0 ? -1 : rt_.state;
@@ -413,44 +461,57 @@ int Animator::PickTransition(double prev, double now) {
 
 void Animator::Advance(float dt) {
     EnsureReady();
-    if (rt_.states.empty()) return;
+    if (!rt_.hasStates) return;
     const uint32_t serial = rt_.serial;
     const StateRt& s = rt_.current;
-    const double step = static_cast<double>(dt) * std::max(0.0f, speed) * s.speed;
+    const double rate = static_cast<double>(dt) * std::max(0.0f, speed);
+    const double step = rate * s.speed;
     const double prev = rt_.time;
     rt_.time = s.loop ? prev + step : std::min(prev + step, s.length);
     const bool inclusive = std::exchange(rt_.enteredFresh, false);
-    FireEvents(prev, rt_.time, inclusive);
-    // A handler that changed state or set already gave this update its outcome.
-    if (serial == rt_.serial && ready() && alive()) {
-        if (rt_.fromState >= 0) {
-            const StateRt& f = rt_.states[static_cast<size_t>(rt_.fromState)];
-            const double fs = static_cast<double>(dt) * std::max(0.0f, speed) * f.speed;
-            rt_.fromTime = f.loop ? rt_.fromTime + fs : std::min(rt_.fromTime + fs, f.length);
-            rt_.fade += dt;
-            if (rt_.fade >= rt_.fadeDuration) rt_.fromState = -1;
+    if (s.eventBegin != s.eventEnd) {
+        FireEvents(prev, rt_.time, inclusive);
+        // A handler that changed state or set already gave this update its outcome.
+        if (serial != rt_.serial || !ready() || !alive()) {
+            if (ready()) UpdatePose();
+            return;
         }
-        const int t = PickTransition(prev, rt_.time);
-        if (t >= 0) {
-            const TransRt& tr = rt_.transitions[static_cast<size_t>(t)];
-            for (uint32_t c = tr.condBegin; c < tr.condEnd; ++c) {
-                const CondRt& cond = rt_.conds[c];
-                if (cond.param < 0) continue;
-                ParamRt& p = rt_.params[static_cast<size_t>(cond.param)];
-                if (p.kind == AnimParamKind::Trigger) Store(p, 0);  // consumed
-            }
-            Enter(tr.to, tr.duration);
-            rt_.enteredFresh = false;
-            FireEvents(0, 0, true);
+    } else if (!alive()) [[unlikely]] {  // most states have no events, so nothing else can have changed
+        NotePose();
+        return;
+    }
+    if (rt_.fromState >= 0) {
+        const StateRt& f = rt_.states[static_cast<size_t>(rt_.fromState)];
+        const double fs = rate * f.speed;
+        rt_.fromTime = f.loop ? rt_.fromTime + fs : std::min(rt_.fromTime + fs, f.length);
+        rt_.fade += dt;
+        if (rt_.fade >= rt_.fadeDuration) rt_.fromState = -1;
+    }
+    // The common case, a quiet animator in a state nothing can leave by its own clock, tested here.
+    if (!s.waitsOnExit && Quiet()) {
+        NotePose();
+        return;
+    }
+    const int t = PickTransition(prev, rt_.time);
+    if (t >= 0) {
+        const TransRt& tr = rt_.transitions[static_cast<size_t>(t)];
+        for (uint32_t c = tr.condBegin; c < tr.condEnd; ++c) {
+            const CondRt& cond = rt_.conds[c];
+            if (cond.param < 0) continue;
+            ParamRt& p = rt_.params[static_cast<size_t>(cond.param)];
+            if (p.kind == AnimParamKind::Trigger) Store(p, 0);  // consumed
         }
+        Enter(tr.to, tr.duration);
+        rt_.enteredFresh = false;
+        FireEvents(0, 0, true);
     }
     if (ready()) UpdatePose();
 }
 
 void Animator::FireEvents(double lo, double hi, bool inclusive) {
+    if (rt_.current.eventBegin == rt_.current.eventEnd) return;
     // A copy: a handler may enter another state.
     const StateRt s = rt_.current;
-    if (s.eventBegin == s.eventEnd) return;
     const uint32_t serial = rt_.serial;
     // Points in (lo, hi], or [lo, hi] right after entering; shifted by kEps so each counts once.
     auto inWindow = [&](double p) { return (inclusive ? p + kEps >= lo : p > lo + kEps) && p <= hi + kEps; };
@@ -497,23 +558,7 @@ void Animator::FireEvent(EventRt& e) {
 }
 
 void Animator::UpdatePose() {
-    if (rt_.states.empty()) return;
-    const StateRt& s = rt_.current;
-    Pose& p = rt_.pose;
-    p.kind = s.pose;
-    p.speed = std::max(0.0f, speed) * s.speed;
-    rt_.phaseClock = {rt_.time, s.length, s.loop};
-    rt_.fading = rt_.fromState >= 0;
-    if (rt_.fading) {
-        const StateRt& f = rt_.states[static_cast<size_t>(rt_.fromState)];
-        p.weight = std::clamp(rt_.fade / rt_.fadeDuration, 0.0f, 1.0f);
-        p.fromKind = f.pose;
-        rt_.fromPhaseClock = {rt_.fromTime, f.length, f.loop};
-    } else {
-        p.weight = 1;
-        p.fromKind = s.pose;
-    }
-    rt_.phasesPending = true;
+    if (rt_.hasStates) NotePose();
 }
 
 void Animator::SettlePhases() const {

@@ -2,10 +2,12 @@
 // Cost: per update O(transitions from "any" and the current state) condition checks, skipped while
 // the state and the parameters stay as they were at the last test that found nothing (then only
 // transitions waiting on an exit time are looked at again); the pose's phases are worked out when it
-// is read; no allocation. Parameter calls are a linear name search over the set's few parameters.
-// Binding a set allocates once. Measured (release, one core): ~25 ns per update in bench_anim (100
-// walkers, a float set every frame); in the whole school with 60 students (~77 animators, nearly
-// all quiet) the animator pass is ~1.3 us of the frame, most of it cache misses on the animators.
+// is read; no allocation. Parameter calls are a linear search over the set's few parameters, comparing a
+// name's length and bytes as numbers (text only past 16 bytes). Binding a set allocates once. Measured
+// (release, one core): ~20 ns per update in bench_anim (100 walkers, a float set every frame); in the whole
+// school with 60 students (nearly all animators quiet, in states without events) the animator pass is ~8.5k
+// instructions a frame (callgrind; 12.8k before quiet animators skipped the transition test's call and
+// the event window's copy), most of its time cache misses on the animators.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +50,9 @@ public:
     void Play(std::string_view state);
     /// Takes a new set: default state, parameter defaults. The set it already has changes nothing.
     void SetAnimationSet(const AnimationSet& newSet);
+    /// Counts the times SetAnimationSet (or an assignment) gave it another set: while it stands, the
+    /// set last handed over is still the one in use.
+    uint32_t setChanges() const { return setChanges_; }
     /// The current state's name; empty when the set has no states.
     std::string_view currentState();
     /// Clip time over clip length; the whole part counts finished loops; non-looping clips stop at 1.
@@ -87,8 +92,14 @@ private:
         const TypeDesc* type = nullptr;
         const MethodDesc* fn = nullptr;
     };
+    // A name's bytes as two numbers, for telling names apart without comparing text (FindParam).
+    struct NameKey {
+        uint64_t head = 0, tail = 0;
+    };
+    static NameKey KeyOf(std::string_view name);
     struct ParamRt {
         std::string name;
+        NameKey key;  // the name's bytes as numbers (see FindParam)
         AnimParamKind kind;
         float value;
         float initial;  // the set's default
@@ -119,6 +130,7 @@ private:
         // What every update reads comes first, next to each other and to the animator's own fields:
         // with a crowd of animators, a frame's cost is mostly the memory it touches.
         bool compiled = false;      // derived from the current set
+        bool hasStates = false;     // states is not empty (read here, an update need not touch it)
         bool needsReset = false;    // go to the default state and values before the next use
         bool enteredFresh = false;  // the next update fires events at time 0
         // The last transition test found nothing in state serial quietSerial: while the state stays and
@@ -174,12 +186,15 @@ private:
     void FireEvent(EventRt& e);
     bool Holds(const CondRt& c) const;
     bool ExitReached(const TransRt& t, const StateRt& s, double prev, double now) const;
+    /// Nothing a transition tests has changed since the last test that found none (see Runtime::quiet).
+    bool Quiet() const { return rt_.quiet && rt_.quietSerial == rt_.serial && rt_.paramsMoved == 0; }
     /// The transition to take now, or -1; remembers a fruitless test (see Runtime::quiet).
     int PickTransition(double prev, double now);
     /// Sets a parameter's value, noting for PickTransition whether it moved from its tested value.
     void Store(ParamRt& p, float value);
     /// Notes the pose as of now; the phases are worked out by SettlePhases on the first read.
     void UpdatePose();
+    void NotePose();  // the same for a set with states
     void SettlePhases() const;
     /// True the first time for this (kind, name) on this animator.
     bool FirstWarning(char kind, std::string_view name);
@@ -187,6 +202,7 @@ private:
     Runtime rt_;
     std::vector<std::pair<char, std::string>> warned_;
     size_t systemSlot_ = SIZE_MAX;  // index in the AnimatorSystem, SIZE_MAX when not in it
+    uint32_t setChanges_ = 0;
 };
 
 // Events: an event at time t fires in the update whose clip time passes t (again every loop of a

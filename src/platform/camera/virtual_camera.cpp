@@ -1,5 +1,8 @@
 #include "platform/camera/virtual_camera.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/camera/camera_noise.h"
 #include "platform/camera/camera_system.h"
 #include "platform/scene/game_object.h"
@@ -42,6 +45,34 @@ const DampedStep& VirtualCamera::Step(int axis, float damping, float dt) {
     return c.step;
 }
 
+const Quat& VirtualCamera::LookAlong(Vec3 direction) {
+    uint32_t bits[3];
+    static_assert(sizeof bits == sizeof direction);
+    std::memcpy(bits, &direction, sizeof bits);
+    if (bits[0] != lookDirectionBits_[0] || bits[1] != lookDirectionBits_[1] ||
+        bits[2] != lookDirectionBits_[2]) {
+        lookAlong_ = LookRotation(direction, kUp);
+        std::copy(bits, bits + 3, lookDirectionBits_);
+    }
+    return lookAlong_;
+}
+
+namespace {
+bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+void VirtualCamera::TurnTo(Transform& t, Quat world) {
+    // A camera that stands keeps its transform's worked-out pose (and stamps no change) this way.
+    const Transform* parent = t.parent();
+    const Quat parentRotation = parent ? parent->rotation() : Quat(1, 0, 0, 0);
+    const Turn& last = turned_;
+    if (last.valid && last.hasParent == (parent != nullptr) && SameBits(last.world, world) &&
+        SameBits(last.parent, parentRotation) && SameBits(last.local, t.localRotation()))
+        return;
+    t.SetRotation(world);
+    turned_ = {world, parentRotation, t.localRotation(), parent != nullptr, true};
+}
+
 void VirtualCamera::UpdateState(float dt) {
     Transform& t = transform();
     Vec3 position = t.position();
@@ -70,7 +101,7 @@ void VirtualCamera::UpdateState(float dt) {
     if (Transform* aim = lookAt.Get()) {
         const Vec3 direction = aim->position() + lookAtOffset - position;
         if (glm::dot(direction, direction) > 1e-10f) {
-            const Quat desired = LookRotation(direction, kUp);
+            const Quat desired = LookAlong(direction);
             if (snap_ || lookAtDamping <= 0) {
                 rotation = desired;
             } else {
@@ -81,7 +112,7 @@ void VirtualCamera::UpdateState(float dt) {
                 rotation = desired * FromRotationVector(gap * d.keep - move * d.lag);
             }
             lookLast_ = desired;
-            t.SetRotation(rotation);
+            TurnTo(t, rotation);
             rotation = t.rotation();
         }
     }

@@ -127,6 +127,8 @@ private:
     /// Stamps a change of the local pose or the parent and marks the subtree.
     void Touch();
     void MarkChanged(uint64_t stamp);
+    /// Marks the children not marked both ways yet, and so everything below them.
+    void MarkChildren(uint64_t stamp);
     /// Brings the world pose up to date (parents first).
     void Refresh() const;
     const Mat4& WorldMatrix() const;

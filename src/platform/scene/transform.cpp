@@ -7,6 +7,8 @@ void Transform::Touch() {
     MarkChanged(stamp);
 }
 
+// Short, with the walk below out of line: a moving object's parts are mostly marked already, so most
+// changes end here, on a path that needs no registers saved.
 void Transform::MarkChanged(uint64_t stamp) {
     stale_ = matrixStale_ = true;
     if (!changeUnread_) {
@@ -14,7 +16,10 @@ void Transform::MarkChanged(uint64_t stamp) {
         changedSince_ = stamp;
     }
     // Parts marked both ways are marked all the way down already.
-    if (childrenMarked_) return;
+    if (!childrenMarked_) MarkChildren(stamp);
+}
+
+[[gnu::noinline]] void Transform::MarkChildren(uint64_t stamp) {
     for (Transform* child : children_)
         if (!child->stale_ || !child->changeUnread_) child->MarkChanged(stamp);
     childrenMarked_ = true;

@@ -1,6 +1,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <unordered_map>
@@ -544,6 +545,20 @@ void World::PerformSceneLoad() {
 
 // --- frames --------------------------------------------------------------------------------------
 
+size_t World::NewServiceSlot() {
+    // Process-wide like the types themselves; a type takes its slot once, whichever world asks first.
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+Service& World::AddService(size_t slot, std::unique_ptr<Service> service) {
+    Service& s = *service;
+    services_.push_back(std::move(service));
+    if (servicesBySlot_.size() <= slot) servicesBySlot_.resize(slot + 1, nullptr);
+    servicesBySlot_[slot] = &s;
+    return s;
+}
+
 void World::AddPhaseHook(FramePhase phase, Service* service) {
     phaseHooks_[static_cast<size_t>(phase)].push_back(service);
 }
@@ -569,24 +584,25 @@ void World::RunTickPhase() {
         c->FirstTick();
     }
     starting.clear();
-    TickMarked(tickBits_, false);
+    TickMarked<false>(tickBits_);
 }
 
-void World::RunLateTickPhase() { TickMarked(lateTickBits_, true); }
+void World::RunLateTickPhase() { TickMarked<true>(lateTickBits_); }
 
-void World::TickMarked(std::vector<uint64_t>& bits, bool late) {
+template <bool late>
+void World::TickMarked(std::vector<uint64_t>& bits) {
     // Components added during the phase wait for the next frame. A callback may switch later ones on
-    // or off, so the word is read afresh after every call.
+    // or off, so the word is read afresh after every call. Few values live across the call, so the
+    // loop keeps them in registers (a component that ticks costs ~25 instructions here).
     const size_t n = components_.size();
     for (size_t w = 0; w * 64 < n; ++w) {
-        uint64_t word = bits[w];
-        while (word != 0) {
+        for (uint64_t word = bits[w]; word != 0;) {
             const unsigned b = static_cast<unsigned>(std::countr_zero(word));
             const size_t i = w * 64 + b;
             if (i >= n) break;
             Component* c = components_[i];
             if (c && c->enabledState_ && c->started_) {
-                if (late) {
+                if constexpr (late) {
                     c->LateTick();
                     if (c->noLateTick_) UpdateTickBits(*c);
                 } else {
@@ -594,7 +610,7 @@ void World::TickMarked(std::vector<uint64_t>& bits, bool late) {
                     if (c->noTick_) UpdateTickBits(*c);
                 }
             }
-            word = b == 63 ? 0 : bits[w] & (~uint64_t{0} << (b + 1));
+            word = bits[w] & (~uint64_t{1} << b);  // the bits after b
         }
     }
 }
