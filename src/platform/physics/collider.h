@@ -1,7 +1,8 @@
 // Colliders: box, sphere and capsule shapes on scene objects, placed by the object's world pose.
 // Cost: computing the world shape walks the parents once (a few ns per level); nothing allocates. A
 // capsule turned about Y alone skips both quaternion products (the whole school's 62 capsule reshapes
-// a frame: Physics::Reshape 16.9k -> 14.8k instructions, callgrind).
+// a frame: Physics::Reshape 16.9k -> 14.8k instructions, callgrind; 13.4k with each type reading its
+// own pose in Reshape, everything inlined).
 #pragma once
 
 #include <algorithm>

@@ -221,11 +221,12 @@ inline void Physics::UpdateShape(uint32_t slot) {
     Reshape(slot, now);
 }
 
-void Physics::Reshape(uint32_t slot, uint64_t now) {
+[[gnu::flatten]] void Physics::Reshape(uint32_t slot, uint64_t now) {
     Entry& e = entries_[slot];
-    const WorldPose pose = WorldPoseOf(*e.transform);
     // The exact type's own functions, not virtual: they inline here, and each shape stays in registers
-    // until it is stored (one built on the stack for every type stalled on its fresh stores).
+    // until it is stored (one built on the stack for every type stalled on its fresh stores). Each
+    // type reads the pose itself, so it stays in registers too instead of being spilled before the
+    // switch; flattened, as an out-of-line WorldPoseOf would hand the pose over through the stack.
     auto place = [&](const WorldShape& shape) {
         bounds_[slot] = shape.bounds();
         shapes_[slot] = shape;
@@ -233,32 +234,38 @@ void Physics::Reshape(uint32_t slot, uint64_t now) {
     switch (e.type) {
         case Entry::Type::Box: {
             const auto& b = static_cast<const BoxCollider&>(*e.collider);
+            const WorldPose pose = WorldPoseOf(*e.transform);
             StoreFields(fields_[slot], b.center, b.size.x, b.size.y, b.size.z);
             place(b.BoxCollider::ShapeAt(pose));
             break;
         }
         case Entry::Type::Sphere: {
             const auto& sp = static_cast<const SphereCollider&>(*e.collider);
+            const WorldPose pose = WorldPoseOf(*e.transform);
             StoreFields(fields_[slot], sp.center, sp.radius, 0, 0);
             place(sp.SphereCollider::ShapeAt(pose));
             break;
         }
         case Entry::Type::Capsule: {
             const auto& k = static_cast<const CapsuleCollider&>(*e.collider);
+            const WorldPose pose = WorldPoseOf(*e.transform);
             StoreFields(fields_[slot], k.center, k.radius, k.height, 0);
             place(k.CapsuleCollider::ShapeAt(pose));
             break;
         }
         case Entry::Type::Controller: {
             const auto& k = static_cast<const CharacterController&>(*e.collider);
+            const WorldPose pose = WorldPoseOf(*e.transform);
             StoreFields(fields_[slot], k.center, k.radius, k.height, 0);
             place(k.CharacterController::ShapeAt(pose));
             break;
         }
-        case Entry::Type::Other:
+        case Entry::Type::Other: {
+            const WorldPose pose = WorldPoseOf(*e.transform);
             fields_[slot] = e.collider->shapeFields();
             place(e.collider->ShapeAt(pose));
             break;
+        }
     }
     ++e.shapeVersion;
     e.shaped = true;
