@@ -214,6 +214,12 @@ void NavAgent::Step(float dt) {
     Quat turned;
     Vec2 facing;
     const bool turn = updateRotation && Turn(t, root, heading, dt, turned, facing);
+    // What the turn keeps is stored before the pose change, so that fewer values live across its call.
+    if (turn) {
+        s.set = root;
+        s.setTurn = turned;
+        s.setFacing = facing;
+    }
     if (root) {
         if (turn)
             t.SetLocalPositionAndRotation(pos, turned);
@@ -222,12 +228,7 @@ void NavAgent::Step(float dt) {
     } else if (turn) {
         t.SetRotation(turned);
     }
-    if (turn) {
-        s.set = root;
-        s.setTurn = turned;
-        s.setRotation = t.localRotation();
-        s.setFacing = facing;
-    }
+    if (turn) s.setRotation = t.localRotation();
 
     if (!s.truncated && s.remaining <= stoppingDistance + kArriveSlack) {
         Stop();

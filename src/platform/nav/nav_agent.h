@@ -5,8 +5,9 @@
 // walking agent (bench_nav BM_NavAgents/5: 60 agents ~1.9 µs), no trigonometry while dt stays the same,
 // O(corners left) additions, one pose change (position and rotation together), one root for the
 // distance ahead and none for braking far from the stop, the way ahead divided out once, and the
-// facing read back from the rotation only near the edge of a frame's turn (~380 instructions per
-// walking agent in the whole school, Turn and the pose change included); no allocation (the path
+// facing read back from the rotation only near the edge of a frame's turn (~360 instructions per
+// walking agent in the whole school, Turn and the pose change included; what the turn keeps is stored
+// before the pose change, so fewer values live across its call); no allocation (the path
 // lives in a fixed array of kMaxCorners corners).
 #pragma once
 

@@ -15,6 +15,10 @@ const Clock& Component::time() const { return gameObject_->world().clock(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 
+void Component::Tick() { noTick_ = true; }
+
+void Component::LateTick() { noLateTick_ = true; }
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

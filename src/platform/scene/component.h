@@ -56,8 +56,9 @@ protected:
     virtual void FirstTick() {}
     /// Components without their own Tick (or LateTick) cost nothing per frame: the first call of this
     /// default tells the world to stop calling it. An override never calls Component's own.
-    virtual void Tick() { noTick_ = true; }
-    virtual void LateTick() { noLateTick_ = true; }
+    /// Out of line: seen inline, the compiler tests for them before every tick call of the world.
+    virtual void Tick();
+    virtual void LateTick();
     virtual void OnDestroy() {}
     /// The template pool made this copy to keep idle (inactive, no other callback has run): take
     /// run-time buffers here, so that spawning it allocates nothing.

@@ -2,7 +2,8 @@
 //
 // Cost per frame: one virtual call per active component with a Tick (LateTick) of its own, plus a bit
 // test per 64 components; services add their own cost. Measured (callgrind, whole school with 60
-// students, ~160 ticking components): the tick loops ~5.5k instructions a frame; a service lookup
+// students, ~160 ticking components): the tick loops ~5.6k instructions a frame (the default Tick
+// and LateTick live out of line, so no test for them before each call); a service lookup
 // (GetOrCreate) is a few loads.
 // Nothing allocates in a steady frame: the tick list, the queues and the scratch lists keep their
 // capacity, and copies made and destroyed every few frames come from the template pool (Spawn).
