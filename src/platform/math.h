@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <cstring>
 
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
@@ -36,6 +37,19 @@ Quat QuatFromEuler(Vec3 degrees);
 Vec3 EulerFromQuat(Quat q);
 /// Rotation that looks along `forward` (+Z) with `up` as the up direction.
 Quat LookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
+
+/// A float's bits (the browser build's standard library has no std::bit_cast).
+inline uint32_t BitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+/// Bitwise equality of two values made of floats (vectors, quaternions, matrices): unlike ==, it tells
+/// -0 from 0 and finds a NaN equal to itself, as caches of exact results must.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 constexpr Vec3 kForward{0, 0, 1};
 constexpr Vec3 kRight{1, 0, 0};

@@ -2,7 +2,6 @@
 // order of reads, what it reports must be exactly what composing the local poses from scratch gives.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,11 +22,6 @@ Quat ComposedRotation(const Transform& t) {
 }
 Vec3 ComposedScale(const Transform& t) {
     return t.parent() ? ComposedScale(*t.parent()) * t.localScale() : t.localScale();
-}
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 struct TransformCacheTest : ::testing::Test {

@@ -1,7 +1,6 @@
 #include "platform/camera/virtual_camera.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/camera/camera_noise.h"
 #include "platform/camera/camera_system.h"
@@ -46,20 +45,13 @@ const DampedStep& VirtualCamera::Step(int axis, float damping, float dt) {
 }
 
 const Quat& VirtualCamera::LookAlong(Vec3 direction) {
-    uint32_t bits[3];
-    static_assert(sizeof bits == sizeof direction);
-    std::memcpy(bits, &direction, sizeof bits);
-    if (bits[0] != lookDirectionBits_[0] || bits[1] != lookDirectionBits_[1] ||
-        bits[2] != lookDirectionBits_[2]) {
+    if (!lookKnown_ || !SameBits(direction, lookDirection_)) {
         lookAlong_ = LookRotation(direction, kUp);
-        std::copy(bits, bits + 3, lookDirectionBits_);
+        lookDirection_ = direction;
+        lookKnown_ = true;
     }
     return lookAlong_;
 }
-
-namespace {
-bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-}  // namespace
 
 void VirtualCamera::TurnTo(Transform& t, Quat world) {
     // A camera that stands keeps its transform's worked-out pose (and stamps no change) this way.

@@ -75,7 +75,8 @@ private:
     Vec3 desiredLast_{0};        // where following wanted the camera last frame
     Quat lookLast_{1, 0, 0, 0};  // and how looking at wanted it turned
     // The last direction looked along, bit for bit (-0 is not 0 here), and its rotation.
-    uint32_t lookDirectionBits_[3] = {~0u, ~0u, ~0u};  // a NaN: no direction yet
+    Vec3 lookDirection_{0};  // lookAlong_ is LookRotation of it, once lookKnown_
+    bool lookKnown_ = false;
     Quat lookAlong_{1, 0, 0, 0};
     // The rotation TurnTo handed over last, the parent's rotation then and the local rotation it made:
     // the same rotation under a parent turned the same way, bit for bit, makes the same local rotation.

@@ -29,14 +29,14 @@ void ParticleEffect::OnDisable() {
 
 void ParticleEffect::EnsurePool() {
     rt_.played = true;
-    ReservePool();
+    Prepare();
 }
 
-void ParticleEffect::ReservePool() {
+void ParticleEffect::Prepare() {
     if (rt_.pool.empty()) rt_.pool.resize(static_cast<size_t>(std::clamp(maxParticles, 1, 100000)));
 }
 
-void ParticleEffect::OnPooled() { ReservePool(); }
+void ParticleEffect::OnPooled() { Prepare(); }
 
 void ParticleEffect::Play() {
     if (!isActiveAndEnabled()) return;

@@ -43,7 +43,7 @@ public:
     EmitShape shape = EmitShape::Cone;
     float radius = 0;        ///< Sphere radius or cone base radius. [m] [Limit: >= 0]
     float coneAngle = 25;    ///< Half-angle of the cone around the object's up axis. [deg] [Limit: 0..180]
-    int maxParticles = 100;  ///< Pool size, fixed at the first Play or Burst. [Limit: 1..100000]
+    int maxParticles = 100;  ///< Pool size, fixed at Prepare or the first Play or Burst. [Limit: 1..100000]
     bool playOnEnable = true;
     /// Once it has played and its last particle is gone, its object is destroyed (one-shot effects
     /// spawned per pick-up clean up after themselves).
@@ -60,14 +60,14 @@ public:
     void Burst(int count);
     /// Sizes the pool now, to maxParticles, as the first Play or Burst would: an effect first played in
     /// the middle of play then allocates nothing.
-    void Prepare() { ReservePool(); }
+    void Prepare();
     /// Emitting, or particles still alive.
     bool IsPlaying() const { return rt_.emitting || rt_.live > 0; }
     bool IsEmitting() const { return rt_.emitting; }
 
     std::span<const Particle> particles() const { return {rt_.pool.data(), rt_.live}; }
-    /// Pool size: 0 before the first Play or Burst (or before a template pool keeps it idle), then
-    /// maxParticles at that time.
+    /// Pool size: 0 before Prepare or the first Play or Burst (or before a template pool keeps it idle),
+    /// then maxParticles at that time.
     size_t capacity() const { return rt_.pool.size(); }
 
     /// Ages, moves and emits. The ParticleSimulation calls it every frame.
@@ -81,7 +81,6 @@ protected:
 private:
     friend class ParticleSimulation;
     void EnsurePool();
-    void ReservePool();  // sized once, to maxParticles
     void Emit(int count);
 
     // Run-time state; a copy of the component (instantiate) starts without it.

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/nav/navigation.h"
 
 namespace {
 constexpr float kArriveSlack = 1e-4f;  // [m] float noise allowed when measuring arrival
-
-// Bitwise equality: the caches below must tell -0 from 0.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 // Roots (every walking character) read their local pose, which is their world pose, and leave the
 // transform's kept world pose alone; the same values either way.

@@ -14,7 +14,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/nav/nav_types.h"
 #include "platform/scene/scene.h"
@@ -25,12 +24,6 @@ namespace nav_detail {
 /// min(target, v) for the braking speed v with v dt + v² / 2a = toStop (a = accel > 0, dt > 0), bit for
 /// bit, taking the root only near the stop.
 float BrakingCap(float target, float accel, float dt, float toStop);
-/// A float's bits (the browser build's standard library has no std::bit_cast).
-inline uint32_t BitsOf(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
 /// The x and z of q * kForward, bit for bit; a turn about Y alone (every walking agent's) skips the
 /// terms that come out zero.
 inline Vec2 FacingXZ(Quat q) {

@@ -9,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/log.h"
 #include "platform/nav/nav_build_geometry.h"
@@ -43,14 +42,6 @@ using RecastPtr = std::unique_ptr<T, RecastFree>;
 
 }  // namespace
 
-namespace {
-uint32_t BitsOf(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-}  // namespace
-
 // The answers of recent nearest-polygon searches: one is a pure function of the mesh and its inputs,
 // and the same points are searched again and again (every walker's destinations are the same few
 // places, and it sets out again from where its last path ended). Direct-mapped on the inputs' bits.
@@ -73,8 +64,7 @@ public:
         return entries_[(h ^ (h >> 16)) % kSize];
     }
     static bool Holds(const Entry& e, const Vec3& point, const Vec3& extents, uint16_t flags) {
-        return e.used && e.flags == flags && std::memcmp(&e.point, &point, sizeof(Vec3)) == 0 &&
-               std::memcmp(&e.extents, &extents, sizeof(Vec3)) == 0;
+        return e.used && e.flags == flags && SameBits(e.point, point) && SameBits(e.extents, extents);
     }
     void Forget() { entries_.fill(Entry{}); }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 
 #include "platform/log.h"
 #include "platform/physics/collider.h"
@@ -148,8 +147,7 @@ NavPathStatus Navigation::FindPathOver(uint16_t includeFlags, Vec3 from, Vec3 to
 }
 
 namespace {
-uint32_t Mix(uint32_t h, float f) { return (h ^ nav_detail::BitsOf(f)) * 16777619u; }
-bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+uint32_t Mix(uint32_t h, float f) { return (h ^ BitsOf(f)) * 16777619u; }
 }  // namespace
 
 NavPathStatus Navigation::Query(uint16_t includeFlags, Vec3 from, Vec3 to, Vec3* points, int capacity,

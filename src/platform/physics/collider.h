@@ -109,7 +109,6 @@ public:
 };
 
 namespace collider_detail {
-using geometry_detail::BitsOf;
 // 1 or 0, to be combined with & without branches: the outcomes come in any mix.
 inline int Zero(float v) { return int((BitsOf(v) & 0x7fffffffu) == 0); }  // either sign
 inline int Finite(float v) { return int((BitsOf(v) & 0x7f800000u) != 0x7f800000u); }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/math.h"
 
@@ -97,12 +96,6 @@ float ClosestSegmentBox(Vec3 a, Vec3 b, const WorldShape& box, float& t);
 namespace geometry_detail {
 constexpr float kTiny = 1e-12f;
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-// The browser build's standard library has no std::bit_cast.
-inline uint32_t BitsOf(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
 }  // namespace geometry_detail
 
 inline float ClosestSegmentSegment(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, float& s, float& t) {
@@ -153,8 +146,7 @@ inline int UprightRoundsSettled(const WorldShape& a, const WorldShape& b) {
     // reach, touching. NaNs fail every test and stay unsettled.
     // On the bits, without the NaN checks of a float compare: x != 0 (NaN included) exactly when some
     // bit besides the sign is set, and y == 1 exactly when the bits are those of 1.
-    const uint32_t across0 = geometry_detail::BitsOf(a.axis.x) | geometry_detail::BitsOf(a.axis.z) |
-                             geometry_detail::BitsOf(b.axis.x) | geometry_detail::BitsOf(b.axis.z);
+    const uint32_t across0 = BitsOf(a.axis.x) | BitsOf(a.axis.z) | BitsOf(b.axis.x) | BitsOf(b.axis.z);
     if ((across0 & 0x7fffffffu) != 0) return -1;
     const float dx = a.center.x - b.center.x, dz = a.center.z - b.center.z;
     const float rr = a.radius + b.radius;
@@ -165,12 +157,12 @@ inline int UprightRoundsSettled(const WorldShape& a, const WorldShape& b) {
     constexpr float kLongest = 10;
     constexpr float kLevel = 1e-3f;  // [m] how far level the closest points may be
     const bool clear =
-        (int(geometry_detail::BitsOf(a.axis.y) == 0x3f800000u) &
-         int(geometry_detail::BitsOf(b.axis.y) == 0x3f800000u) & int(a.halfLength >= kShortest) &
-         int(b.halfLength >= kShortest) & int(a.halfLength <= kLongest) & int(b.halfLength <= kLongest) &
-         int(std::abs(a.center.x) <= kFar) & int(std::abs(a.center.y) <= kFar) &
-         int(std::abs(a.center.z) <= kFar) & int(std::abs(b.center.x) <= kFar) &
-         int(std::abs(b.center.y) <= kFar) & int(std::abs(b.center.z) <= kFar) & int(rr <= kFar) &
+        (int(BitsOf(a.axis.y) == 0x3f800000u) & int(BitsOf(b.axis.y) == 0x3f800000u) &
+         int(a.halfLength >= kShortest) & int(b.halfLength >= kShortest) & int(a.halfLength <= kLongest) &
+         int(b.halfLength <= kLongest) & int(std::abs(a.center.x) <= kFar) &
+         int(std::abs(a.center.y) <= kFar) & int(std::abs(a.center.z) <= kFar) &
+         int(std::abs(b.center.x) <= kFar) & int(std::abs(b.center.y) <= kFar) &
+         int(std::abs(b.center.z) <= kFar) & int(rr <= kFar) &
          int(std::abs(a.center.y - b.center.y) <= a.halfLength + b.halfLength - kLevel) &
          int(across + 10 * kLevel * kLevel + 1e-4f * rr * rr <= rr * rr)) != 0;
     return clear ? 1 : -1;
@@ -181,7 +173,6 @@ inline int UprightRoundsSettled(const WorldShape& a, const WorldShape& b) {
     // is an exact shift, so the segment test finds the centre's piece of segment inside every slab and
     // returns a distance of rounding size (below 1e-7 m² within these sizes) where the radius is at
     // least 1 mm. The margin keeps the centre's piece clear of the slab planes despite rounding.
-    using geometry_detail::BitsOf;
     const glm::mat3& m = box.rotation;
     const uint32_t off = BitsOf(m[0][1]) | BitsOf(m[0][2]) | BitsOf(m[1][0]) | BitsOf(m[1][2]) |
                          BitsOf(m[2][0]) | BitsOf(m[2][1]);

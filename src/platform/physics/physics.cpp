@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <typeinfo>
 #include <utility>
 
@@ -22,13 +21,6 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 }
 uint32_t FirstOf(uint64_t pair) { return static_cast<uint32_t>(pair >> 32); }
 uint32_t SecondOf(uint64_t pair) { return static_cast<uint32_t>(pair & 0xffffffffu); }
-
-// The browser build's standard library has no std::bit_cast.
-inline uint32_t BitsOf(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
 
 // Bitwise equality of two arrays of floats, float by float as they were just written (one wide load
 // over several fresh stores stalls); they are nearly always equal, so the early exit costs nothing.
